@@ -1,0 +1,19 @@
+#pragma once
+// The main information panel: the frame printed once, the value rows
+// reprinted over themselves every pass.
+
+#include "app/app_state.h"
+#include "platform/text_grid.h"
+
+namespace lc {
+
+// The program's title on the main screen, 26 characters (a blank follows it).
+extern const char* const kProgramTitle;
+
+void printPanelFrame(TextGrid& text);
+// Rows 4 to 8, the two indicators and the simulation notice.
+void printPanel(const AppState& s, TextGrid& text);
+// Row 9.
+void printIlluminatedFraction(const AppState& s, TextGrid& text);
+
+}  // namespace lc

@@ -1,0 +1,17 @@
+#pragma once
+// F2: the date and time to show, or back to the clock.
+
+#include <string_view>
+
+#include "app/app_state.h"
+#include "platform/services.h"
+
+namespace lc {
+
+// 1 when t is "hh:mm" or "hh:mm:ss" with hours <= 23, minutes and seconds <= 59; else 0.
+int validTimeText(std::string_view t);
+// 1 when d is a valid 10-character date "mm-dd-yyyy" (separators "-" or "/"); else 0.
+int validDateText(std::string_view d, const AppState& s);
+void dateTimeDialog(AppState& s, Services& io);
+
+}  // namespace lc

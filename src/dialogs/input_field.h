@@ -1,0 +1,23 @@
+#pragma once
+// The one-line editor of every dialog, and the dialog area of the screen.
+
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace lc {
+
+// The text inputField returns after Esc: the single character of code 27.
+inline const std::string kEscResult(1, '\x1b');
+
+// Edits one line at (row, column), at most width characters typed, starting
+// from initial; blocks until Enter (the text) or Esc (kEscResult). The cursor
+// ends at column 1 of the next row.
+std::string inputField(Services& io, double row, double column, double width, const std::string& initial);
+// The one-character text at the 1-based (rounded) position, "" past the end.
+std::string charAt(std::string_view text, double position);
+// Blanks the dialogs' part of the main screen.
+void clearDialogArea(Painter& painter);
+
+}  // namespace lc

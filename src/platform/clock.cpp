@@ -1,0 +1,98 @@
+#include "platform/clock.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace lc {
+
+CivilTime SystemClock::now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+namespace {
+
+bool isLeap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+int daysIn(int year, int month) {
+  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeap(year) ? 29 : days[month - 1];
+}
+
+// Days from 0001-01-01 to the date.
+long long dayNumber(const CivilTime& t) {
+  const long long y = t.year - 1;
+  long long n = 365 * y + y / 4 - y / 100 + y / 400;
+  for (int m = 1; m < t.month; ++m) n += daysIn(t.year, m);
+  return n + t.day - 1;
+}
+
+CivilTime fromDayNumber(long long n) {
+  CivilTime t;
+  t.year = 1;
+  while (true) {
+    const int length = isLeap(t.year) ? 366 : 365;
+    if (n < length) break;
+    n -= length;
+    ++t.year;
+  }
+  t.month = 1;
+  while (n >= daysIn(t.year, t.month)) {
+    n -= daysIn(t.year, t.month);
+    ++t.month;
+  }
+  t.day = static_cast<int>(n) + 1;
+  return t;
+}
+
+}  // namespace
+
+void ManualClock::advanceSeconds(long long seconds) {
+  long long total = dayNumber(time_) * 86400 + time_.hour * 3600 + time_.minute * 60 + time_.second + seconds;
+  if (total < 0) total = 0;
+  CivilTime t = fromDayNumber(total / 86400);
+  const long long s = total % 86400;
+  t.hour = static_cast<int>(s / 3600);
+  t.minute = static_cast<int>(s / 60 % 60);
+  t.second = static_cast<int>(s % 60);
+  time_ = t;
+}
+
+std::string dateTextOf(const CivilTime& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month, t.day, t.year);
+  return buf;
+}
+
+std::string timeTextOf(const CivilTime& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return buf;
+}
+
+std::string clockDate(Clock& clock) { return dateTextOf(clock.now()); }
+std::string clockTime(Clock& clock) { return timeTextOf(clock.now()); }
+
+bool parseCivilTime(const std::string& date, const std::string& time, CivilTime& out) {
+  auto digits = [](const std::string& s, std::size_t from, std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (s[i] < '0' || s[i] > '9') return false;
+      value = value * 10 + (s[i] - '0');
+    }
+    return true;
+  };
+  if (date.size() != 10 || time.size() != 8) return false;
+  if (date[2] != '-' || date[5] != '-' || time[2] != ':' || time[5] != ':') return false;
+  CivilTime t;
+  if (!digits(date, 0, 2, t.month) || !digits(date, 3, 2, t.day) || !digits(date, 6, 4, t.year)) return false;
+  if (!digits(time, 0, 2, t.hour) || !digits(time, 3, 2, t.minute) || !digits(time, 6, 2, t.second)) return false;
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysIn(t.year, t.month)) return false;
+  if (t.hour > 23 || t.minute > 59 || t.second > 59) return false;
+  out = t;
+  return true;
+}
+
+}  // namespace lc
