@@ -31,7 +31,9 @@ long long dayNumber(const CivilTime& t) {
 
 CivilTime fromDayNumber(long long n) {
   CivilTime t;
-  t.year = 1;
+  // Whole 400-year cycles of 146097 days first, then single years.
+  t.year = 1 + static_cast<int>(n / 146097) * 400;
+  n %= 146097;
   while (true) {
     const int length = isLeap(t.year) ? 366 : 365;
     if (n < length) break;
@@ -49,16 +51,21 @@ CivilTime fromDayNumber(long long n) {
 
 }  // namespace
 
-void ManualClock::advanceSeconds(long long seconds) {
-  long long total = dayNumber(time_) * 86400 + time_.hour * 3600 + time_.minute * 60 + time_.second + seconds;
-  if (total < 0) total = 0;
-  CivilTime t = fromDayNumber(total / 86400);
-  const long long s = total % 86400;
+long long secondsSinceEpoch(const CivilTime& t) {
+  return dayNumber(t) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+CivilTime civilTimeAt(long long seconds) {
+  if (seconds < 0) seconds = 0;
+  CivilTime t = fromDayNumber(seconds / 86400);
+  const long long s = seconds % 86400;
   t.hour = static_cast<int>(s / 3600);
   t.minute = static_cast<int>(s / 60 % 60);
   t.second = static_cast<int>(s % 60);
-  time_ = t;
+  return t;
 }
+
+void ManualClock::advanceSeconds(long long seconds) { time_ = civilTimeAt(secondsSinceEpoch(time_) + seconds); }
 
 std::string dateTextOf(const CivilTime& t) {
   char buf[32];

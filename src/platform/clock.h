@@ -38,6 +38,11 @@ class ManualClock : public Clock {
   CivilTime time_;
 };
 
+// Seconds from 01-01-0001 00:00:00 of the proleptic Gregorian calendar, and
+// back; times before that start are clamped to it.
+long long secondsSinceEpoch(const CivilTime& t);
+CivilTime civilTimeAt(long long seconds);
+
 // "mm-dd-yyyy" and "hh:mm:ss", zero-padded.
 std::string clockDate(Clock& clock);
 std::string clockTime(Clock& clock);
