@@ -1,0 +1,215 @@
+#include "ephem/ephem_commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "dialogs/date_time_dialog.h"
+#include "dialogs/settings_file.h"
+#include "dialogs/sun_altitude_dialog.h"
+#include "ephem/event_search.h"
+#include "ephem/instant_values.h"
+#include "ephem/record_writer.h"
+#include "platform/clock.h"
+#include "platform/fatal_error.h"
+#include "platform/services.h"
+#include "stepping/clock_advance.h"
+#include "stepping/phase_search.h"
+
+namespace lc {
+
+namespace {
+
+struct Instant {
+  std::string date;  // "mm-dd-yyyy"
+  std::string time;  // "hh:mm:ss"
+  CivilTime civil;
+};
+
+// "MM-DD-YYYY hh:mm:ss" (or hh:mm), checked by the program's own validators.
+Instant parseInstant(const AppState& s, const std::string& option, const std::string& text) {
+  const auto blank = text.find(' ');
+  std::string date = text.substr(0, blank);
+  std::string time = blank == std::string::npos ? "" : text.substr(blank + 1);
+  if (date.size() != 10 || validDateText(date, s) != 1)
+    throw UsageError(option + ": invalid date \"" + date + "\" (expected MM-DD-YYYY)");
+  if (validTimeText(time) != 1) throw UsageError(option + ": invalid time \"" + time + "\" (expected hh:mm:ss)");
+  if (time.size() == 5) time += ":00";
+  date[2] = date[5] = '-';
+  Instant in{date, time, {}};
+  if (!parseCivilTime(date, time, in.civil)) throw UsageError(option + ": the year must lie in 0001..9999");
+  return in;
+}
+
+double parseNumber(const std::string& option, const std::string& text) {
+  double value = 0;
+  const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value))
+    throw UsageError(option + ": \"" + text + "\" is not a number");
+  return value;
+}
+
+float parseZone(const std::optional<std::string>& zone) {
+  if (!zone) {
+    // The settings file's zone when there is one here, else Greenwich.
+    if (!std::filesystem::exists(kSettingsFile)) return 0;
+    AppState settings;
+    initialiseTables(settings);
+    try {
+      readSettings(settings, kSettingsFile);
+    } catch (const FatalError& e) {
+      throw UsageError("cannot read the time zone from " + kSettingsFile.string() + ": " + e.condition());
+    }
+    return settings.timeZone;
+  }
+  const double z = parseNumber("--zone", *zone);
+  if (!(z > -13 && z < 13)) throw UsageError("--zone: " + *zone + " is outside -13..13 (both excluded)");
+  return static_cast<float>(z);
+}
+
+struct Feature {
+  float latitudeDeg = 0, longitudeDeg = 0;
+};
+
+Feature parseFeature(const std::string& text) {
+  const auto comma = text.find(',');
+  if (comma == std::string::npos) throw UsageError("--feature: expected LAT,LON, got \"" + text + "\"");
+  const double lat = parseNumber("--feature latitude", text.substr(0, comma));
+  const double lon = parseNumber("--feature longitude", text.substr(comma + 1));
+  if (lat < -90 || lat > 90) throw UsageError("--feature: latitude " + text.substr(0, comma) + " is outside -90..90");
+  if (lon < -180 || lon > 180)
+    throw UsageError("--feature: longitude " + text.substr(comma + 1) + " is outside -180..180");
+  return {static_cast<float>(lat), static_cast<float>(lon)};
+}
+
+RecordFormat parseFormat(const std::string& format) {
+  if (format == "csv") return RecordFormat::Csv;
+  if (format == "json") return RecordFormat::Json;
+  throw UsageError("--format: \"" + format + "\" is neither csv nor json");
+}
+
+std::string minuteText(const std::string& time) { return time.substr(0, 5); }
+
+AppState engineState(float zone) {
+  AppState s;
+  initialiseTables(s);
+  s.timeZone = zone;
+  return s;
+}
+
+}  // namespace
+
+void runTable(std::ostream& out, const Common& c, const std::optional<std::string>& to, const std::string& step,
+              const std::optional<std::string>& featureText) {
+  AppState s = engineState(parseZone(c.zone));
+  const Instant from = parseInstant(s, "--from", c.from);
+  std::optional<long long> last;
+  if (to) {
+    const Instant end = parseInstant(s, "--to", *to);
+    last = secondsSinceEpoch(end.civil);
+    if (*last < secondsSinceEpoch(from.civil)) throw UsageError("--to: " + *to + " lies before --from");
+  } else if (c.count < 1) {
+    throw UsageError("--count: give at least 1 row");
+  }
+  // A whole day, 24:00:00, steps the date; anything else is a time of day's length.
+  const bool wholeDay = step == "24:00:00" || step == "24:00";
+  if (!wholeDay && validTimeText(step) != 1)
+    throw UsageError("--step: invalid increment \"" + step + "\" (expected hh:mm:ss up to 23:59:59, or 24:00:00)");
+  const std::string stepText = wholeDay ? "00:00:00" : step.size() == 5 ? step + ":00" : step;
+  if (!wholeDay && stepText == "00:00:00") throw UsageError("--step: the increment must not be zero");
+  const bool withFeature = featureText.has_value();
+  const Feature feature = withFeature ? parseFeature(*featureText) : Feature{};
+  const RecordFormat format = parseFormat(c.format);
+
+  std::vector<std::string> keys = {"date", "time", "julianDay", "colongitude", "subsolarLatitude", "illuminatedFraction",
+                                   "phaseMeasure"};
+  if (withFeature) keys.push_back("sunAltitude");
+  RecordWriter writer(out, format, keys);
+  s.dateEntry = from.date;
+  s.timeEntry = from.time;
+  s.dayStep = wholeDay ? 1 : 0;
+  s.hourStep = static_cast<float>(std::stoi(stepText.substr(0, 2)));
+  s.minuteStep = static_cast<float>(std::stoi(stepText.substr(3, 2)));
+  s.secondStep = static_cast<float>(std::stoi(stepText.substr(6, 2)));
+  SystemClock clock;  // never read: the entries always hold explicit texts
+  for (long row = 0;; ++row) {
+    if (!to && row >= c.count) break;
+    CivilTime now;
+    parseCivilTime(s.dateEntry, s.timeEntry, now);
+    if (last && secondsSinceEpoch(now) > *last) break;
+    const std::string date = s.dateEntry, time = s.timeEntry;
+    const InstantValues v = evaluateInstant(s, date, time);
+    std::vector<Field> record = {textField(date),
+                                 textField(time),
+                                 doubleField(v.julianDay),
+                                 floatField(v.colongitude),
+                                 floatField(v.subsolarLatitudeDeg),
+                                 floatField(v.illuminatedFraction),
+                                 floatField(v.phaseMeasure)};
+    if (withFeature) record.push_back(floatField(sunAltitudeDeg(s, feature.latitudeDeg, feature.longitudeDeg)));
+    writer.write(record);
+    if (!advanceClock(s, clock)) break;  // the end of the calendar
+  }
+  writer.finish();
+}
+
+void runPhases(std::ostream& out, const Common& c) {
+  AppState s = engineState(parseZone(c.zone));
+  const Instant from = parseInstant(s, "--from", c.from);
+  if (c.count < 1) throw UsageError("--count: give at least 1 phase");
+  const RecordFormat format = parseFormat(c.format);
+  s.phaseMeasure = evaluateInstant(s, from.date, from.time).phaseMeasure;
+  s.dateEntry = from.date;
+  s.timeEntry = from.time;
+  RecordWriter writer(out, format, {"phase", "date", "time", "printedDate", "printedHour"});
+  PhaseSearchHooks hooks;
+  hooks.found = [&](int, const FoundPhase& p) {
+    std::string name = s.phaseName(static_cast<int>(p.target / 90));
+    name.erase(0, name.find_first_not_of(' '));
+    const std::string printed = s.monthName(p.month) + " " + std::to_string(p.day) + ", " + std::to_string(p.year);
+    writer.write({textField(name), textField(p.dateText), textField(minuteText(p.timeText)), textField(printed),
+                  intField(p.hour)});
+  };
+  SystemClock clock;
+  findNextPhases(s, clock, c.count, hooks);
+  writer.finish();
+}
+
+void runEvents(std::ostream& out, const Common& c, const std::optional<std::string>& colongitude,
+               const std::optional<std::string>& featureText, const std::optional<std::string>& altitude) {
+  AppState s = engineState(parseZone(c.zone));
+  const Instant from = parseInstant(s, "--from", c.from);
+  if (c.count < 1) throw UsageError("--count: give at least 1 event");
+  EventTarget target;
+  if (colongitude) {
+    target.colongitudeDeg = parseNumber("--colongitude", *colongitude);
+    if (target.colongitudeDeg < 0 || target.colongitudeDeg >= 360)
+      throw UsageError("--colongitude: " + *colongitude + " is outside 0..360");
+  } else {
+    const Feature f = parseFeature(*featureText);
+    target.kind = EventTarget::Kind::Sunrise;
+    target.latitudeDeg = f.latitudeDeg;
+    target.longitudeDeg = f.longitudeDeg;
+    if (altitude) {
+      const double a = parseNumber("--altitude", *altitude);
+      if (a < -90 || a > 90) throw UsageError("--altitude: " + *altitude + " is outside -90..90");
+      target.altitudeDeg = static_cast<float>(a);
+    }
+  }
+  const RecordFormat format = parseFormat(c.format);
+  RecordWriter writer(out, format,
+                      {"date", "time", target.kind == EventTarget::Kind::Colongitude ? "colongitude" : "sunAltitude"});
+  findEvents(s, from.civil, c.count, target, [&](const CivilTime& t, float value) {
+    // To the nearest minute.
+    const CivilTime shown = civilTimeAt((secondsSinceEpoch(t) + 30) / 60 * 60);
+    writer.write({textField(dateTextOf(shown)), textField(minuteText(timeTextOf(shown))), floatField(value)});
+  });
+  writer.finish();
+}
+
+}  // namespace lc

@@ -1,0 +1,69 @@
+#include "ephem/event_search.h"
+
+#include "dialogs/sun_altitude_dialog.h"
+#include "ephem/instant_values.h"
+
+namespace lc {
+
+namespace {
+
+constexpr long long kScanStep = 3600;  // s: the colongitude moves about 0.5 degree an hour
+const long long kLastSecond = secondsSinceEpoch(CivilTime{9999, 12, 31, 23, 59, 59});
+
+struct Sample {
+  double offset;  // target distance: negative before the event, 0 or more from it on
+  float value;    // the quantity itself, degrees
+};
+
+Sample sampleAt(AppState& s, long long seconds, const EventTarget& target) {
+  const CivilTime t = civilTimeAt(seconds);
+  const InstantValues v = evaluateInstant(s, dateTextOf(t), timeTextOf(t));
+  if (target.kind == EventTarget::Kind::Colongitude) {
+    double d = v.colongitude - target.colongitudeDeg;  // brought into -180..180
+    while (d > 180) d -= 360;
+    while (d <= -180) d += 360;
+    return {d, v.colongitude};
+  }
+  const float altitude = sunAltitudeDeg(s, target.latitudeDeg, target.longitudeDeg);
+  return {double(altitude) - target.altitudeDeg, altitude};
+}
+
+// A step crosses the target when the distance turns from negative to
+// non-negative without jumping half a turn (the colongitude's wrap at the
+// opposite side of the circle).
+bool crosses(const Sample& before, const Sample& after) {
+  return before.offset < 0 && after.offset >= 0 && after.offset - before.offset < 90;
+}
+
+}  // namespace
+
+void findEvents(AppState& s, const CivilTime& from, int count, const EventTarget& target,
+                const std::function<void(const CivilTime&, float)>& onEvent) {
+  long long t = secondsSinceEpoch(from);
+  Sample before = sampleAt(s, t, target);
+  int found = 0;
+  while (found < count && t < kLastSecond) {
+    const long long next = std::min(t + kScanStep, kLastSecond);
+    const Sample after = sampleAt(s, next, target);
+    if (crosses(before, after)) {
+      long long lo = t, hi = next;  // the event lies after lo, at or before hi
+      Sample atHi = after;
+      while (hi - lo > 1) {
+        const long long mid = lo + (hi - lo) / 2;
+        const Sample m = sampleAt(s, mid, target);
+        if (m.offset < 0) {
+          lo = mid;
+        } else {
+          hi = mid;
+          atHi = m;
+        }
+      }
+      onEvent(civilTimeAt(hi), atHi.value);
+      ++found;
+    }
+    t = next;
+    before = after;
+  }
+}
+
+}  // namespace lc

@@ -1,0 +1,27 @@
+#pragma once
+// The next instants when the colongitude reaches a value, or when the Sun
+// rises through an altitude over a lunar feature: hourly steps until the
+// quantity passes the target, then bisection to the second.
+
+#include <functional>
+
+#include "app/app_state.h"
+#include "platform/clock.h"
+
+namespace lc {
+
+struct EventTarget {
+  enum class Kind { Colongitude, Sunrise } kind = Kind::Colongitude;
+  double colongitudeDeg = 0;  // 0..360
+  float latitudeDeg = 0;      // -90..90
+  float longitudeDeg = 0;     // -180..180
+  float altitudeDeg = 0;      // -90..90
+};
+
+// Local instants (of s.timeZone) after `from`, at most `count`, in order;
+// stops early at the end of the calendar. onEvent gets the instant, to the
+// second, and the quantity there (colongitude or altitude, degrees).
+void findEvents(AppState& s, const CivilTime& from, int count, const EventTarget& target,
+                const std::function<void(const CivilTime&, float)>& onEvent);
+
+}  // namespace lc
