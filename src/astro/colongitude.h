@@ -13,4 +13,21 @@ float arcSine(float x);
 // 1.570796 - arcSine(x), radians.
 float arcCosine(float x);
 
+// The steps of computeColongitude, for callers and tests that need them.
+
+// Angle of the point (k, n) from arctan(n / k), radians, 0..2 pi; k = 0
+// gives pi/2 for n >= 0 and 3 pi/2 for n < 0.
+float angleOfPoint(float k, float n);
+
+struct SubsolarPoint {
+  float longitude = 0.0f;  // l0, degrees, not reduced (any size and sign)
+  float latitude = 0.0f;   // b0, radians
+};
+// The Sun's selenographic position from the Sun and Moon fields.
+SubsolarPoint subsolarPoint(const AppState& s);
+// Degrees of any size and sign brought to 0..360 (360 only by rounding).
+float reduceToTurn(float degrees);
+// 90 - l0 for a reduced l0, brought into 0 <= value < 360; degrees.
+float colongitudeOf(float reducedLongitude);
+
 }  // namespace lc
