@@ -26,7 +26,9 @@ class TextGrid {
   void moveCursor(int row, int column);
   // Writes at the cursor, wrapping at column 80; lineEnd moves to column 1
   // of the next row. Nothing ever scrolls: past row 30 the cursor stays on
-  // row 30.
+  // row 30. The wrap is deferred: a character printed in column 80 leaves the
+  // cursor in column 81, and only the next character (or a line end) moves it
+  // to the next row, so an 80-character line with a line end takes one row.
   void printText(std::string_view text, bool lineEnd);
   // Blanks from the cursor up to (not including) the column; nothing when the
   // cursor is already there or beyond.
@@ -35,6 +37,7 @@ class TextGrid {
   int column() const { return column_; }
 
  private:
+  void newLine();
   void putCell(int code);
   Bitmap& bitmap_;
   int colour_ = 15;

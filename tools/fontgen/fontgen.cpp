@@ -1,7 +1,8 @@
-// Writes the 256 code page 437 glyphs (8x16) as a C++ table, taken from a
-// PSF1 console font through its Unicode table. The few block and shade
-// characters that such a font may lack are drawn here; any other missing
-// character is an error, so a wrong font is noticed at build time.
+// Writes the 256 code page 437 glyphs (8x16) as a C++ table, taken from PSF1
+// console fonts through their Unicode tables. The fonts are searched in the
+// order given, so a font whose symbols are drawn faithfully comes first and a
+// broader one fills in the letters it lacks. Any character no font has is an
+// error, so a wrong font is noticed at build time.
 
 #include <zlib.h>
 
@@ -10,7 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/font.h"
@@ -53,63 +54,57 @@ std::optional<std::map<char32_t, Glyph>> glyphsByUnicode(const std::vector<std::
   return out;
 }
 
-// Shades and half blocks, as the PC display draws them.
-std::optional<Glyph> drawnGlyph(int code) {
-  Glyph g{};
-  for (int r = 0; r < 16; ++r) {
-    std::uint8_t row = 0;
-    switch (code) {
-      case 0xB0: row = (r % 4 == 0) ? 0x88 : (r % 4 == 2) ? 0x22 : 0x00; break;
-      case 0xB1: row = (r % 2 == 0) ? 0xAA : 0x55; break;
-      case 0xB2: row = (r % 2 == 0) ? 0xDD : 0x77; break;
-      case 0xDB: row = 0xFF; break;
-      case 0xDC: row = r >= 8 ? 0xFF : 0x00; break;
-      case 0xDD: row = 0xF0; break;
-      case 0xDE: row = 0x0F; break;
-      case 0xDF: row = r < 8 ? 0xFF : 0x00; break;
-      default: return std::nullopt;
-    }
-    g[static_cast<std::size_t>(r)] = row;
-  }
-  return g;
+// Characters that console fonts commonly carry under a near-identical code
+// point: the PC's pointers are the fonts' triangles.
+const std::map<char32_t, char32_t> kAlternatives = {{0x25BA, 0x25B6}, {0x25C4, 0x25C0}};
+
+using FontMap = std::map<char32_t, Glyph>;
+
+std::optional<Glyph> findGlyph(const std::vector<FontMap>& fonts, char32_t u) {
+  std::vector<char32_t> candidates{u};
+  if (auto alt = kAlternatives.find(u); alt != kAlternatives.end()) candidates.push_back(alt->second);
+  for (char32_t c : candidates)
+    for (const auto& font : fonts)
+      if (auto it = font.find(c); it != font.end()) return it->second;
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fontgen FONT.psf.gz OUTPUT.cpp\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: fontgen OUTPUT.cpp FONT.psf.gz...\n");
     return 2;
   }
-  const auto bytes = readGzip(argv[1]);
-  if (!bytes) {
-    std::fprintf(stderr, "fontgen: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  const auto font = glyphsByUnicode(*bytes);
-  if (!font) {
-    std::fprintf(stderr, "fontgen: %s is not a 16-line PSF1 font with a Unicode table\n", argv[1]);
-    return 1;
+  std::vector<FontMap> fonts;
+  for (int i = 2; i < argc; ++i) {
+    const auto bytes = readGzip(argv[i]);
+    if (!bytes) {
+      std::fprintf(stderr, "fontgen: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    auto font = glyphsByUnicode(*bytes);
+    if (!font) {
+      std::fprintf(stderr, "fontgen: %s is not a 16-line PSF1 font with a Unicode table\n", argv[i]);
+      return 1;
+    }
+    fonts.push_back(std::move(*font));
   }
   std::array<Glyph, 256> glyphs{};
   bool complete = true;
-  for (int code = 0; code < 256; ++code) {
+  for (int code = 1; code < 256; ++code) {  // code 0 shows nothing
     const char32_t u = lc::cp437ToUnicode(code);
-    const auto drawn = drawnGlyph(code);
-    if (u == 0) continue;  // code 0 shows nothing
-    if (auto it = font->find(u); it != font->end()) {
-      glyphs[static_cast<std::size_t>(code)] = it->second;
-    } else if (drawn) {
-      glyphs[static_cast<std::size_t>(code)] = *drawn;
+    if (auto glyph = findGlyph(fonts, u)) {
+      glyphs[static_cast<std::size_t>(code)] = *glyph;
     } else {
-      std::fprintf(stderr, "fontgen: the font has no glyph for code %d (U+%04X)\n", code, static_cast<unsigned>(u));
+      std::fprintf(stderr, "fontgen: no font has a glyph for code %d (U+%04X)\n", code, static_cast<unsigned>(u));
       complete = false;
     }
   }
   if (!complete) return 1;
-  std::FILE* out = std::fopen(argv[2], "w");
+  std::FILE* out = std::fopen(argv[1], "w");
   if (!out) return 1;
-  std::fprintf(out, "// Generated at build time from %s.\n#include \"platform/font.h\"\n\nnamespace lc {\n\n", argv[1]);
+  std::fprintf(out, "// Generated at build time from console fonts.\n#include \"platform/font.h\"\n\nnamespace lc {\n\n");
   std::fprintf(out, "const std::array<Glyph, 256>& cp437Font() {\n  static const std::array<Glyph, 256> glyphs{{\n");
   for (const auto& g : glyphs) {
     std::fprintf(out, "      {{");
