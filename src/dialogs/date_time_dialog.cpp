@@ -1,0 +1,130 @@
+#include "dialogs/date_time_dialog.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "dialogs/input_field.h"
+#include "platform/clock.h"
+
+namespace lc {
+
+namespace {
+
+constexpr const char* kHelpLines[] = {
+    "     To use the actual current time or date enter C for the time or date. To",
+    "  use the most recently used time or date, enter nothing.",
+    "     You can enter the date in one of these forms: mm/dd/yyyy, mm-dd-yyyy,",
+    "  mm/dd/yy, or mm-dd-yy. If you type two digits for the year, the computer",
+    "  will assume the century for the current one. Range possible for date:",
+    "  January 1, 1 A.D. to December 31, 9999 A.D.",
+    "     Time can be entered using one of these two formats: hh:mm:ss or hh:mm.",
+    "  Seconds is assumed to be zero for the last format. Time must be entered in",
+    "  24-hour mode.",
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDateSeparator(char c) { return c == '-' || c == '/'; }
+
+// The two digits at 0-based position i, as a number.
+int twoDigits(std::string_view t, std::size_t i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); }
+
+bool allDigits(std::string_view t, std::initializer_list<std::size_t> positions) {
+  for (std::size_t i : positions)
+    if (!isDigit(t[i])) return false;
+  return true;
+}
+
+bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+std::string upperCase(std::string t) {
+  for (char& c : t)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return t;
+}
+
+// An accepted date entry, or nothing when the field must be asked again. A
+// two-digit year takes the century of the clock's date.
+std::optional<std::string> acceptedDate(const std::string& typed, const AppState& s, Clock& clock) {
+  if (selectsClock(typed)) return typed;  // "" keeps the entry, "C" follows the clock
+  std::string date = typed;
+  if (date.size() == 8) date = date.substr(0, 6) + clockDate(clock).substr(6, 2) + date.substr(6, 2);
+  if (date.size() == 10 && validDateText(date, s) == 1) return date;
+  return std::nullopt;
+}
+
+// An accepted time entry ("hh:mm" gets zero seconds), or nothing.
+std::optional<std::string> acceptedTime(const std::string& typed) {
+  if (selectsClock(typed)) return typed;  // "" keeps the entry, "C" follows the clock
+  if (validTimeText(typed) != 1) return std::nullopt;
+  return typed.size() == 5 ? typed + ":00" : typed;
+}
+
+// Opens the field again and again until the entry is accepted; nothing after Esc.
+template <typename Accept>
+std::optional<std::string> askUntilAccepted(Services& io, int row, int width, Accept accept) {
+  while (true) {
+    const std::string typed = upperCase(inputField(io, row, 9, width, ""));
+    if (typed == kEscResult) return std::nullopt;
+    if (auto accepted = accept(typed)) return accepted;
+  }
+}
+
+void printLayout(TextGrid& text) {
+  text.moveCursor(12, 1);
+  text.setTextColour(9);
+  text.printText("Time and date", true);
+  text.moveCursor(18, 1);
+  text.setTextColour(7);
+  for (const char* line : kHelpLines) text.printText(line, true);
+}
+
+}  // namespace
+
+int validTimeText(std::string_view t) {
+  if (t.size() != 5 && t.size() != 8) return 0;
+  const bool withSeconds = t.size() == 8;
+  if (t[2] != ':' || (withSeconds && t[5] != ':')) return 0;
+  if (!allDigits(t, {0, 1, 3, 4})) return 0;
+  if (withSeconds && !allDigits(t, {6, 7})) return 0;
+  if (twoDigits(t, 0) > 23 || t[3] > '5') return 0;
+  if (withSeconds && twoDigits(t, 6) > 59) return 0;
+  return 1;
+}
+
+int validDateText(std::string_view d, const AppState& s) {
+  if (d.size() != 10) return 0;
+  if (!isDateSeparator(d[2]) || !isDateSeparator(d[5])) return 0;
+  if (!allDigits(d, {0, 1, 3, 4, 6, 7, 8, 9})) return 0;
+  const int month = twoDigits(d, 0);
+  const int day = twoDigits(d, 3);
+  const int year = twoDigits(d, 6) * 100 + twoDigits(d, 8);
+  if (month < 1 || month > 12) return 0;
+  const int length = static_cast<int>(s.monthLength(month)) + (month == 2 && isLeapYear(year) ? 1 : 0);
+  return day >= 1 && day <= length ? 1 : 0;
+}
+
+void dateTimeDialog(AppState& s, Services& io) {
+  TextGrid& text = io.screen.text;
+  clearDialogArea(io.screen.painter);
+  printLayout(text);
+
+  text.moveCursor(14, 1);
+  text.printText("  Date:", true);
+  const auto date =
+      askUntilAccepted(io, 14, 10, [&](const std::string& typed) { return acceptedDate(typed, s, io.clock); });
+  if (date) {
+    text.moveCursor(15, 1);
+    text.printText("  Time:", true);
+    const auto time = askUntilAccepted(io, 15, 8, acceptedTime);
+    if (time) {
+      // An empty entry keeps what was there; "C" goes back to the clock.
+      if (!time->empty()) s.timeEntry = *time;
+      if (!date->empty()) s.dateEntry = *date;
+      s.fullRedraw = 1;
+    }
+  }
+  clearDialogArea(io.screen.painter);
+}
+
+}  // namespace lc

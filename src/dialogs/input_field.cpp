@@ -1,0 +1,88 @@
+#include "dialogs/input_field.h"
+
+#include <algorithm>
+
+#include "platform/text_format.h"
+
+namespace lc {
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+// The cursor mark: a small filled square and the blank that wipes the cell
+// a Backspace frees.
+const std::string kCursorMark = "\xFE ";
+
+int length(const std::string& t) { return static_cast<int>(t.size()); }
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(0, n)), ' '); }
+
+struct Field {
+  int row;
+  int column;
+  int width;   // the most characters the user may type
+  int extent;  // the columns the text may cover: width, or a longer initial text
+};
+
+// A text that was never typed here (a hand-edited settings file) may be wider
+// than the field; it is kept as far as it fits on the row with the cursor
+// mark after it, so nothing wraps onto the next row.
+std::string fitToRow(const std::string& initial, const Field& field) {
+  const int room = std::max(field.width, kTextColumns - field.column - 1);
+  return initial.substr(0, static_cast<std::size_t>(std::min(room, length(initial))));
+}
+
+void show(TextGrid& text, const Field& field, const std::string& shown, const std::string& after) {
+  text.moveCursor(field.row, field.column);
+  text.printText(shown, false);
+  text.printText(after, true);
+}
+
+}  // namespace
+
+std::string inputField(Services& io, double row, double column, double width, const std::string& initial) {
+  TextGrid& grid = io.screen.text;
+  Field field{static_cast<int>(wholeNumber(row)), static_cast<int>(wholeNumber(column)),
+              static_cast<int>(wholeNumber(width)), 0};
+  std::string text = fitToRow(initial, field);
+  field.extent = std::max(field.width, length(text));
+
+  grid.moveCursor(field.row, field.column);
+  grid.printText(text, false);
+  grid.printText(kCursorMark, false);
+  grid.printText(blanks(field.width - length(text)), true);
+
+  while (true) {
+    const std::string key = io.keyboard.waitKey();
+    const char c = key[0];
+    const auto code = static_cast<unsigned char>(c);
+    if (c == kEnter) {
+      show(grid, field, text, " ");
+      return text;
+    }
+    if (c == kEsc) {
+      show(grid, field, blanks(field.extent + 1), "");
+      return kEscResult;
+    }
+    if (c == kBackspace) {
+      if (!text.empty()) text.pop_back();
+    } else if (code >= 32 && code <= 127) {
+      if (length(text) < field.width) text += c;
+    }
+    show(grid, field, text, kCursorMark);
+  }
+}
+
+std::string charAt(std::string_view text, double position) {
+  const long p = wholeNumber(position);
+  if (p < 1 || static_cast<std::size_t>(p) > text.size()) return "";
+  return std::string(text.substr(static_cast<std::size_t>(p - 1), 1));
+}
+
+void clearDialogArea(Painter& painter) {
+  painter.fillBox(0, 304, 429, 209, 0);
+  painter.fillBox(0, 208, 639, 16, 0);
+}
+
+}  // namespace lc

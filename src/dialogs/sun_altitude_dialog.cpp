@@ -1,0 +1,108 @@
+#include "dialogs/sun_altitude_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "astro/colongitude.h"
+#include "dialogs/input_field.h"
+#include "platform/text_format.h"
+
+namespace lc {
+
+namespace {
+
+constexpr int kFieldColumn = 30;
+constexpr int kFieldWidth = 8;
+const std::string kDegreeSign(1, '\xF8');
+
+float radians(const AppState& s, float degrees) { return static_cast<float>(degrees * s.degToRad); }
+
+void printLayout(TextGrid& text) {
+  text.moveCursor(12, 1);
+  text.setTextColour(9);
+  text.printText("Altitude of Sun at lunar feature", true);
+  text.moveCursor(20, 1);
+  text.setTextColour(7);
+  text.printText("     Enter north latitudes and east longtitudes positive and south latitudes", true);
+  text.printText("  and west longtitudes negative.", true);
+}
+
+// The field until its number lies in -limit..limit; text that is no number
+// counts as 0. Nothing after Esc.
+std::optional<float> askAngle(Services& io, int row, float limit) {
+  while (true) {
+    const std::string typed = inputField(io, row, kFieldColumn, kFieldWidth, "");
+    if (typed == kEscResult) return std::nullopt;
+    const auto value = static_cast<float>(textNumber(typed));
+    if (value >= -limit && value <= limit) return value;
+  }
+}
+
+// The feature's place on the disc of radius 100 about (539, 379), seen
+// straight on: north up, east to the right, the far side as if seen through.
+void placeMarker(AppState& s, Screen& screen, float latitudeDeg, float longitudeDeg) {
+  const double phi = radians(s, latitudeDeg);
+  const double lambda = radians(s, longitudeDeg);
+  s.markerY = static_cast<float>(std::floor(100 * std::sin(phi)) + 379);
+  s.markerX = static_cast<float>(539 - std::floor(100 * std::cos(lambda + 90 * s.degToRad) * std::cos(phi)));
+  screen.setPixel(s.markerX, s.markerY);
+  screen.painter.drawTurtle(s.markerShape);
+  s.markerState = 1;
+}
+
+void printAltitude(TextGrid& text, float altitudeDeg) {
+  text.moveCursor(17, 1);
+  text.printText("  Altitude of Sun above feature is ", false);
+  text.setTextColour(15);
+  text.printText(formatTemplate("####" + kDegreeSign, {static_cast<double>(altitudeDeg)}), true);
+}
+
+// Both fields, then the result and the marker; false after Esc.
+bool askAndShow(AppState& s, Services& io) {
+  TextGrid& text = io.screen.text;
+  text.moveCursor(14, 1);
+  text.printText("  Latitude of lunar feature:", true);
+  const auto latitude = askAngle(io, 14, 90);
+  if (!latitude) return false;
+  // The field left the cursor at column 1 of row 15.
+  text.printText("             Its longtitude:", true);
+  const auto longitude = askAngle(io, 15, 180);
+  if (!longitude) return false;
+
+  placeMarker(s, io.screen, *latitude, *longitude);
+  printAltitude(text, sunAltitudeDeg(s, *latitude, *longitude));
+  return true;
+}
+
+}  // namespace
+
+float sunAltitudeSine(const AppState& s, float latitudeDeg, float longitudeDeg) {
+  const long double b0 = s.subsolarLatitude;
+  const long double phi = radians(s, latitudeDeg);
+  const long double lambda = radians(s, longitudeDeg);
+  const long double c = radians(s, s.colongitude);
+  const auto sine =
+      static_cast<float>(std::sin(b0) * std::sin(phi) + std::cos(b0) * std::cos(phi) * std::sin(c + lambda));
+  // Rounding can carry the sine a hair past 1 at the subsolar point; the
+  // arcsine is only defined up to 1.
+  return std::clamp(sine, -1.0f, 1.0f);
+}
+
+float sunAltitudeDeg(const AppState& s, float latitudeDeg, float longitudeDeg) {
+  const float altitude = arcSine(sunAltitudeSine(s, latitudeDeg, longitudeDeg));
+  return static_cast<float>(altitude / s.degToRad);
+}
+
+void sunAltitudeDialog(AppState& s, Services& io) {
+  Painter& painter = io.screen.painter;
+  clearDialogArea(painter);
+  printLayout(io.screen.text);
+  // A completed dialog leaves its title, entries and result on the screen.
+  if (!askAndShow(s, io)) painter.fillBox(0, 304, 429, 209, 0);
+  painter.fillBox(0, 208, 639, 16, 0);
+  s.lastKey = "";
+}
+
+}  // namespace lc

@@ -1,0 +1,68 @@
+#include "dialogs/time_zone_dialog.h"
+
+#include <string>
+
+#include "dialogs/input_field.h"
+#include "dialogs/settings_file.h"
+#include "platform/text_format.h"
+
+namespace lc {
+
+namespace {
+
+constexpr int kFieldColumn = 14;
+constexpr int kZoneWidth = 3;
+constexpr int kPlaceWidth = 15;
+
+void printLayout(TextGrid& text) {
+  text.moveCursor(12, 1);
+  text.setTextColour(9);
+  text.printText("Earth Time Zone", true);
+  text.moveCursor(18, 1);
+  text.setTextColour(7);
+  text.printText("     Enter new time zone (+12 to -12). For example, if you live in New York,", true);
+  text.printText("  enter -4 (EDT). Manila is +8. London is +0.", true);
+}
+
+// The zone field until its number lies strictly between -13 and 13; every
+// try starts again from the current zone. Esc and an empty entry count as 0.
+std::string askZone(const AppState& s, Services& io) {
+  while (true) {
+    const std::string typed = inputField(io, 14, kFieldColumn, kZoneWidth, trimmedNumberText(s.timeZone));
+    const double v = textNumber(typed);
+    if (v > -13 && v < 13) return typed;
+  }
+}
+
+void editSettings(AppState& s, Services& io) {
+  TextGrid& text = io.screen.text;
+  const float previousZone = s.timeZone;
+  const std::string previousPlace = s.placeName;
+
+  text.moveCursor(14, 1);
+  text.printText("  Time zone:", true);
+  const std::string zone = askZone(s, io);
+  if (zone == kEscResult) return;
+  if (!zone.empty()) s.timeZone = static_cast<float>(textNumber(zone));
+
+  text.moveCursor(15, 1);
+  text.printText("      Place:", true);
+  const std::string place = inputField(io, 15, kFieldColumn, kPlaceWidth, s.placeName);
+  // A zone taken above stays for this run even when the place is left with Esc.
+  if (place == kEscResult) return;
+  if (!place.empty()) s.placeName = place;
+
+  if (s.placeName != previousPlace || s.timeZone != previousZone) writeSettings(s, io.settingsFile);
+  s.fullRedraw = 1;
+}
+
+}  // namespace
+
+void timeZoneDialog(AppState& s, Services& io) {
+  clearDialogArea(io.screen.painter);
+  printLayout(io.screen.text);
+  editSettings(s, io);
+  clearDialogArea(io.screen.painter);
+}
+
+}  // namespace lc

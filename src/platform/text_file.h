@@ -1,0 +1,74 @@
+#pragma once
+// Sequential text files of comma-separated items, the way the settings file
+// is kept: numbers bare, texts in double quotes, lines ended by CR LF. Every
+// failure throws FatalError naming the condition and the file.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lc {
+
+// Reading past the end of the file before an item begins throws "Input past
+// end of file"; byte 26 (Ctrl-Z) counts as the end of the file.
+class InputTextFile {
+ public:
+  // "File not found" when the file does not exist.
+  explicit InputTextFile(const std::filesystem::path& name);
+  ~InputTextFile();
+  InputTextFile(const InputTextFile&) = delete;
+  InputTextFile& operator=(const InputTextFile&) = delete;
+
+  // The next item, read as a number: its characters run to a comma, blank
+  // or CR and convert like textNumber (0 when they hold no number).
+  double readNumber();
+  // The next item, read as a text: quoted, or up to a comma or CR without
+  // its trailing blanks. A quote closes a quoted text only when blanks and
+  // then a comma, a line end or the end of the file follow it; any other
+  // quote belongs to the text.
+  std::string readText();
+  void close();
+
+ private:
+  int peek();
+  int get();
+  void skipBlanks();
+  // Before an item: blanks skipped, the end of the file is an error.
+  void beginItem();
+  // After an item: blanks skipped, then one comma or line end taken.
+  void endItem();
+  void takeLineEnd();
+  [[noreturn]] void fail(const std::string& condition) const;
+
+  std::string name_;
+  std::FILE* file_ = nullptr;
+  bool ended_ = false;  // a Ctrl-Z was met: nothing after it is read
+};
+
+class OutputTextFile {
+ public:
+  using Item = std::variant<float, std::string>;
+
+  // Creates the file, or empties it when it exists.
+  explicit OutputTextFile(const std::filesystem::path& name);
+  ~OutputTextFile();
+  OutputTextFile(const OutputTextFile&) = delete;
+  OutputTextFile& operator=(const OutputTextFile&) = delete;
+
+  // One line: numbers as numberText without its leading blank, texts in
+  // double quotes as they are, commas between, CR LF at the end.
+  void writeItems(const std::vector<Item>& items);
+  // Forces the data to the disc and closes; only then has the file surely
+  // been written.
+  void close();
+
+ private:
+  [[noreturn]] void fail(const std::string& action, int error) const;
+
+  std::string name_;
+  int descriptor_ = -1;
+};
+
+}  // namespace lc
