@@ -1,0 +1,88 @@
+#include "stepping/simulation.h"
+
+#include <string>
+
+#include "dialogs/date_time_dialog.h"
+#include "dialogs/input_field.h"
+#include "platform/text_format.h"
+#include "stepping/clock_advance.h"
+
+namespace lc {
+
+namespace {
+
+constexpr const char* kHelpLines[] = {
+    "     This option will run forward the time and will show the progression of the",
+    "  Moon around the Earth. ",
+    "     Possible time increment values are from 00:00:01 to 23:59:59. You can en-",
+    "  ter this increment using one of these two formats: hh:mm:ss or hh:mm.",
+};
+
+void printLayout(TextGrid& text) {
+  text.moveCursor(12, 1);
+  text.setTextColour(9);
+  text.printText("Simulation", true);
+  text.printText("", true);
+  text.setTextColour(7);
+  text.moveCursor(18, 1);
+  for (const char* line : kHelpLines) text.printText(line, true);
+  text.moveCursor(14, 1);
+  text.printText("  Time increment:", true);
+}
+
+// The increment as "hh:mm:ss", or "" / the Esc result when the user gave up;
+// anything else opens the field again, empty.
+std::string readIncrement(Services& io) {
+  while (true) {
+    std::string text = inputField(io, 14, 19, 8, "");
+    if (text.empty() || text == kEscResult) return text;
+    if (validTimeText(text) == 1) {
+      if (text.size() == 5) text += ":00";
+      return text;
+    }
+  }
+}
+
+void stopSimulation(AppState& s) {
+  s.simulationOn = 0;
+  s.fullRedraw = 1;
+}
+
+}  // namespace
+
+void simulationDialog(AppState& s, Services& io) {
+  clearDialogArea(io.screen.painter);
+  printLayout(io.screen.text);
+  const std::string increment = readIncrement(io);
+  if (!increment.empty() && increment != kEscResult) {
+    s.simulationFromClock = selectsClock(s.dateEntry) && selectsClock(s.timeEntry) ? 1 : 0;
+    s.simulationOn = 1;
+    s.dayStep = 0;
+    s.hourStep = static_cast<float>(textNumber(increment.substr(0, 2)));
+    s.minuteStep = static_cast<float>(textNumber(increment.substr(3, 2)));
+    s.secondStep = static_cast<float>(textNumber(increment.substr(increment.size() - 2)));
+  }
+  clearDialogArea(io.screen.painter);
+}
+
+void stopSimulationOnFunctionKey(AppState& s) {
+  if (s.simulationOn != 1) return;
+  if (s.simulationFromClock == 1) {
+    s.dateEntry = "";
+    s.timeEntry = "";
+    s.simulationFromClock = 0;
+  }
+  stopSimulation(s);
+}
+
+void advanceSimulation(AppState& s, Clock& clock) {
+  if (s.simulationOn != 1) return;
+  // At the end of the calendar the run stops on the last instant it reached,
+  // which stays in the entries even for a run that started from the clock.
+  if (!advanceClock(s, clock)) {
+    s.simulationFromClock = 0;
+    stopSimulation(s);
+  }
+}
+
+}  // namespace lc
