@@ -1,0 +1,72 @@
+// The main screen's drawing on the framebuffer: the Moon picture redrawn in
+// full, one step of its sweep, and the panel reprinted over itself.
+
+#include <benchmark/benchmark.h>
+
+#include "app/app_state.h"
+#include "app/moon_picture.h"
+#include "app/panel.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct MainScreen {
+  MainScreen() {
+    lc::initialiseTables(state);
+    screen.setScreenMode();
+    screen.painter.setWorldWindow(0, 0, 639, 479);
+    lc::printPanelFrame(screen.text);
+    lc::drawEmptyDisc(screen.painter);
+  }
+  lc::AppState state;
+  lc::Screen screen;
+};
+
+void BM_MoonPictureFullRedraw(benchmark::State& bench) {
+  MainScreen main;
+  main.state.phaseMeasure = 45;
+  for (auto _ : bench) {
+    main.state.fullRedraw = 1;
+    lc::updateMoonPicture(main.state, main.screen.painter);
+    benchmark::DoNotOptimize(main.screen.bitmap.revision());
+  }
+}
+BENCHMARK(BM_MoonPictureFullRedraw);
+
+// The phase moves on by one sweep step per pass, round and round the
+// lunation, as a fast simulation would move it.
+void BM_MoonPictureSweepStep(benchmark::State& bench) {
+  MainScreen main;
+  main.state.phaseMeasure = 45;
+  lc::updateMoonPicture(main.state, main.screen.painter);
+  main.state.fullRedraw = 0;
+  for (auto _ : bench) {
+    float next = main.state.phaseMeasure + 0.2f;
+    if (next > 360) next -= 360;
+    main.state.phaseMeasure = next;
+    lc::updateMoonPicture(main.state, main.screen.painter);
+    benchmark::DoNotOptimize(main.screen.bitmap.revision());
+  }
+}
+BENCHMARK(BM_MoonPictureSweepStep);
+
+void BM_PrintPanel(benchmark::State& bench) {
+  MainScreen main;
+  lc::AppState& s = main.state;
+  s.julianDay = 2448725.380941358;
+  s.year = 1992;
+  s.month = 4;
+  s.day = 12;
+  s.timeText = "21:00:00";
+  s.placeName = "Greenwich";
+  s.colongitude = 28.5f;
+  s.illuminatedFraction = 0.72f;
+  for (auto _ : bench) {
+    lc::printPanel(s, main.screen.text);
+    lc::printIlluminatedFraction(s, main.screen.text);
+    benchmark::DoNotOptimize(main.screen.bitmap.revision());
+  }
+}
+BENCHMARK(BM_PrintPanel);
+
+}  // namespace
