@@ -4,9 +4,11 @@
 // y upward. Every primitive rounds to whole pixels, clips to the screen and
 // then draws; nothing outside the screen is looped over.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -54,11 +56,41 @@ class Painter {
   double penY() const { return penY_; }
 
  private:
+  struct Point {
+    double x, y;
+  };
+  // The part of the ellipse drawn: an angle interval on the screen.
+  struct Arc {
+    double start = 0;  // radians, 0..2pi
+    double span = 0;   // radians counter-clockwise from start, 0..2pi
+    // Quadrant 0..3 counter-clockwise from +x lies wholly inside.
+    bool covers(int quadrant) const;
+    // The pixel at this offset from the centre (dyUp upward) belongs.
+    bool contains(double dx, double dyUp) const;
+  };
+  struct Seed {
+    int x, y;
+  };
+
+  Point toPhysical(double x, double y) const;
+  void movePen(Point p);
+  // Physical pixel coordinates, already on the pixel grid or not.
+  void rasterLine(Point from, Point to, int colour);
+  void rasterEllipse(Point centre, double horizontal, double vertical, const Arc& arc, int colour);
+  // Plots the pixel if it is on the screen and, unless arc is null, on the arc.
+  void plotArcPixel(double x, double y, double dx, double dyUp, const Arc* arc, int colour);
+  void fillFrom(Point start, int fill, int border);
+  bool fillable(int x, int y, int border) const;
+  void runTurtle(std::string_view commands, const TurtleVariables& variables, int depth);
+
   Bitmap& bitmap_;
   bool world_ = false;
   double worldX1_ = 0, worldY1_ = 0, scaleX_ = 1, scaleY_ = 1;
   double penX_ = kScreenWidth / 2, penY_ = kScreenHeight / 2;
   int turtleColour_ = 15;
+  // Working storage of the flood fill, kept between calls.
+  std::vector<std::uint8_t> visited_;
+  std::vector<Seed> seeds_;
 };
 
 }  // namespace lc
