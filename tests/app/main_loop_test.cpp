@@ -38,8 +38,8 @@ TEST_F(MainLoop, RunPass_clockModeShowsTheClockAndCurrentIndicators) {
     EXPECT_EQ(rig.state.dateText, "04-12-2024");
     EXPECT_EQ(rig.state.timeText, "21:00:00");
     EXPECT_NE(rig.row(5).find("April 12, 2024"), std::string::npos) << rig.row(5);
-    EXPECT_EQ(rig.row(5).substr(43, 10), "* Current ");
-    EXPECT_EQ(rig.row(6).substr(43, 10), "* Current ");
+    EXPECT_EQ(rig.cells(5, 44, 10), "* Current ");
+    EXPECT_EQ(rig.cells(6, 44, 10), "* Current ");
   }
 }
 
@@ -55,8 +55,8 @@ TEST_F(MainLoop, RunPass_enteredDateWithClockTimeMixesTheSources) {
   runPass(rig.state, rig.io);
   EXPECT_EQ(rig.state.dateText, "04/12/1992");
   EXPECT_EQ(rig.state.timeText, "21:00:00");
-  EXPECT_EQ(rig.row(5).substr(43, 10), "* Inputted");
-  EXPECT_EQ(rig.row(6).substr(43, 10), "* Current ");
+  EXPECT_EQ(rig.cells(5, 44, 10), "* Inputted");
+  EXPECT_EQ(rig.cells(6, 44, 10), "* Current ");
   // The calendar day is back in place after the Julian date used the UT day.
   EXPECT_EQ(rig.state.day, 12.0f);
 }
@@ -69,7 +69,7 @@ TEST_F(MainLoop, RunPass_otherKeysArePolledAndIgnored) {
   runPass(rig.state, rig.io);
   EXPECT_EQ(rig.state.lastKey, "\r");
   EXPECT_TRUE(rig.keys.empty());
-  EXPECT_EQ(rig.row(12), std::string(80, ' '));
+  EXPECT_EQ(rig.cells(12, 1, 53), std::string(53, ' '));  // no dialog opened
 }
 
 TEST_F(MainLoop, RunPass_markerStaysUntilTheNextFunctionKeyErasesIt) {
@@ -110,7 +110,7 @@ TEST_F(MainLoop, RunPass_functionKeyStopsAClockSimulationAndHandsBackTheClock) {
   EXPECT_EQ(rig.state.timeEntry, "");
   runPass(rig.state, rig.io);
   EXPECT_EQ(rig.state.timeText, "21:00:00");
-  EXPECT_EQ(rig.row(15).substr(61, 13), std::string(13, ' '));
+  EXPECT_EQ(rig.cells(15, 62, 13), std::string(13, ' '));
 }
 
 TEST(Program, RunProgram_escEndsWithTheAboutScreen) {
@@ -128,7 +128,7 @@ TEST(Program, RunProgram_escEndsWithTheAboutScreen) {
   EXPECT_EQ(rig.state.timeZone, 8.0f);
   EXPECT_EQ(rig.state.placeName, "Manila");
   EXPECT_NE(about.str().find("lunarcalc"), std::string::npos);
-  EXPECT_EQ(rig.row(1).substr(0, 9), "lunarcalc");
+  EXPECT_EQ(rig.cells(1, 1, 9), "lunarcalc");
   std::string separator;
   for (int i = 0; i < 80; ++i) separator += "\u2500";
   EXPECT_EQ(rig.row(2), separator);

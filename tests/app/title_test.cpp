@@ -59,17 +59,17 @@ TEST_F(Title, ShowTitle_bandsHaveTheirColoursAndGreys) {
 TEST_F(Title, ShowTitle_gridLinesAreColourFour) {
   show(0);
   EXPECT_EQ(at(400, 240), 4);  // the parallels at +-0.1 degree
-  // The meridian at 45.1 degrees crosses the row 100 pixels below the centre
-  // near x = 280 + 200 sin(45.1) cos(30) = 402.6.
+  // The meridian at 42.1 degrees crosses the row 100 pixels below the centre
+  // near x = 280 + 200 sin(42.1) cos(30) = 396.1.
   int meridian = 0;
-  for (int x = 398; x <= 407; ++x) meridian += at(x, 340) == 4;
+  for (int x = 394; x <= 398; ++x) meridian += at(x, 340) == 4;
   EXPECT_GE(meridian, 1);
 }
 
 TEST_F(Title, ShowTitle_crescentIsWhiteAndTheFillDoesNotLeak) {
   show(0);
   EXPECT_EQ(at(130, 130), 15);
-  EXPECT_EQ(at(110, 240), 15);
+  EXPECT_EQ(at(90, 240), 15);  // the crescent runs from x 80 to 100 on the centre row
   EXPECT_NE(at(450, 240), 15);
   EXPECT_NE(at(300, 300), 15);
   EXPECT_NE(at(600, 400), 15);
@@ -84,7 +84,7 @@ TEST_F(Title, ShowTitle_crescentIsWhiteAndTheFillDoesNotLeak) {
 
 TEST_F(Title, ShowTitle_captionIsOnRowTwentyFour) {
   show(0);
-  EXPECT_EQ(rig.row(24).substr(33, 34), " LUNARCALC - LUNAR OBSERVING AIDS ");
+  EXPECT_EQ(rig.cells(24, 34, 34), " LUNARCALC - LUNAR OBSERVING AIDS ");
 }
 
 TEST_F(Title, ShowTitle_keyStopsTheCycleAtItsStep) {

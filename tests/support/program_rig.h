@@ -28,6 +28,20 @@ struct ProgramRig {
     return dump.substr(begin, dump.find('\n', begin) - begin);
   }
 
+  // `count` cells of text row r from column c on, as UTF-8.
+  std::string cells(int r, int c, int count) const {
+    const std::string line = row(r);
+    std::size_t begin = 0;
+    auto skipCharacter = [&](std::size_t& i) {
+      ++i;
+      while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+    };
+    for (int i = 1; i < c; ++i) skipCharacter(begin);
+    std::size_t end = begin;
+    for (int i = 0; i < count && end < line.size(); ++i) skipCharacter(end);
+    return line.substr(begin, end - begin);
+  }
+
   AppState state;
   Screen screen;
   QueuedKeys keys;
