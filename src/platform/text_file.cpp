@@ -89,7 +89,7 @@ void InputTextFile::endItem() {
 double InputTextFile::readNumber() {
   beginItem();
   std::string item;
-  for (int c = peek(); c != EOF && c != ',' && c != ' ' && c != '\r'; c = peek()) item += static_cast<char>(get());
+  for (int c = peek(); c != EOF && c != ',' && c != ' ' && !isLineEnd(c); c = peek()) item += static_cast<char>(get());
   endItem();
   return textNumber(item);
 }
@@ -113,7 +113,7 @@ std::string InputTextFile::readText() {
       text += blanks;
     }
   } else {
-    for (int c = peek(); c != EOF && c != ',' && c != '\r'; c = peek()) text += static_cast<char>(get());
+    for (int c = peek(); c != EOF && c != ',' && !isLineEnd(c); c = peek()) text += static_cast<char>(get());
     text.erase(text.find_last_not_of(' ') + 1);
   }
   endItem();

@@ -73,6 +73,8 @@ const ReadCase kReadCases[] = {
     {"nothing but blanks before the line end", "8,   \r\n", 8, ""},
     {"no line end", "8,\"Manila\"", 8, "Manila"},
     {"unix line end", "8,\"Manila\"\n", 8, "Manila"},
+    {"unquoted name with a unix line end", "8,Manila\n", 8, "Manila"},
+    {"number on a unix line of its own", "8\n\"Manila\"\n", 8, "Manila"},
     {"quote never closed", "8,\"Manila", 8, "Manila"},
     {"Ctrl-Z after the line", "8,\"Manila\"\r\n\x1a junk", 8, "Manila"},
     {"Ctrl-Z ends an unquoted name", "8,Manila\x1a junk", 8, "Manila"},
