@@ -1,0 +1,56 @@
+// The planning tool's table streamed to a discarding stream: a million rows
+// a run, with the process's peak resident memory reported beside the time,
+// which stays flat however many rows are written.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <ostream>
+#include <streambuf>
+
+#include "ephem/ephem_commands.h"
+
+namespace {
+
+// Counts the characters written and keeps none.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::size_t count = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    ++count;
+    return c;
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    count += static_cast<std::size_t>(n);
+    return n;
+  }
+};
+
+long peakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void BM_TableRows(benchmark::State& bench) {
+  lc::Common request;
+  request.from = "01-01-2000 00:00:00";
+  request.zone = "0";
+  request.count = static_cast<int>(bench.range(0));
+  request.format = bench.range(1) ? "json" : "csv";
+  std::size_t bytes = 0;
+  for (auto _ : bench) {
+    CountingBuffer buffer;
+    std::ostream out(&buffer);
+    lc::runTable(out, request, std::nullopt, "00:01:00", std::string("9.6,-20.1"));
+    bytes += buffer.count;
+  }
+  bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+  bench.SetBytesProcessed(static_cast<long>(bytes));
+  bench.counters["peak_rss_KiB"] = static_cast<double>(peakResidentKiB());
+}
+BENCHMARK(BM_TableRows)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

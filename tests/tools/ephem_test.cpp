@@ -1,0 +1,231 @@
+// The planning tool run as a program: its rows against the interactive
+// program's panel and phase list for the same instants, its events against
+// its own tables, its output formats through standard parsers, and its
+// refusal of bad arguments.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/text_format.h"
+#include "support/run_command.h"
+
+namespace lc {
+namespace {
+
+using nlohmann::json;
+
+class EphemTool : public testing::Test {
+ protected:
+  EphemTool() { test::writeBytes(dir.path() / "MARELO.DAT", "-5,\"Boston\"\r\n"); }
+
+  test::CommandResult ephem(const std::string& args) { return test::runCommand(dir.path(), "'" LUNARCALC_EPHEM "' " + args); }
+  json ephemJson(const std::string& args) {
+    const test::CommandResult r = ephem(args + " --format json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(r.out);
+  }
+  // The interactive program's screen after the key script, as 30 text lines.
+  std::vector<std::string> programScreen(const std::string& keys) {
+    test::writeBytes(dir.path() / "keys.txt", keys);
+    const test::CommandResult r = test::runCommand(
+        dir.path(), "'" LUNARCALC_HEADLESS "' --clock \"12-22-2026 21:30:00\" --keys keys.txt --text screen.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    std::istringstream in(test::readBytes(dir.path() / "screen.txt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  test::TempDir dir;
+};
+
+struct Instant {
+  const char* typedDate;  // as typed into F2
+  const char* typedTime;
+  const char* from;       // the same instant for the tool
+};
+const Instant kInstants[] = {
+    {"04/12/1992", "21:00", "04-12-1992 21:00:00"},
+    {"01-01-2000", "12:00:00", "01-01-2000 12:00:00"},
+    {"12/22/2026", "06:30", "12-22-2026 06:30:00"},
+    {"02/29/2024", "23:59:59", "02-29-2024 23:59:59"},
+};
+
+std::string enterInstant(const Instant& i) {
+  return std::string("\" \" pass F2 \"") + i.typedDate + "\" Enter \"" + i.typedTime + "\" Enter pass:2";
+}
+
+TEST_F(EphemTool, TableRows_agreeWithTheProgramsPanel) {
+  for (const Instant& instant : kInstants) {
+    const auto screen = programScreen(enterInstant(instant));
+    ASSERT_EQ(screen.size(), 30u);
+    const json rows = ephemJson(std::string("table --from \"") + instant.from + "\" --count 1 --step 01:00:00");
+    ASSERT_EQ(rows.size(), 1u);
+    const json& row = rows[0];
+    const std::string degree = "\u00b0";
+    const float fraction = row["illuminatedFraction"].get<float>();
+    EXPECT_EQ(screen[3], "UT Julian Date:" + formatTemplate(" #######.###", {row["julianDay"].get<double>()}))
+        << instant.from;
+    EXPECT_EQ(screen[7].substr(0, 47),
+              "      Selenographic colongtitude: " + formatTemplate("####.####", {double(row["colongitude"].get<float>())}) + degree)
+        << instant.from;
+    EXPECT_EQ(screen[8].substr(0, 50), "Illuminated fraction of the Moon: " +
+                                           formatTemplate(" ###.### percent", {double(static_cast<float>(100.0 * fraction))}))
+        << instant.from;
+  }
+}
+
+TEST_F(EphemTool, Phases_areTheListF5Prints) {
+  const Instant& instant = kInstants[0];
+  const auto screen = programScreen(enterInstant(instant) + " F5 pass:5000");
+  const json phases = ephemJson(std::string("phases --from \"") + instant.from + "\"");
+  ASSERT_EQ(phases.size(), 12u);
+  for (std::size_t i = 0; i < 12; ++i) {
+    const json& p = phases[i];
+    std::string name = p["phase"].get<std::string>();
+    name.insert(0, 13 - name.size(), ' ');
+    std::string line = "  " + name + ":  " + p["printedDate"].get<std::string>();
+    line.resize(38, ' ');
+    line += "at " + std::to_string(p["printedHour"].get<int>()) + "h";
+    EXPECT_EQ(screen[13 + i].substr(0, line.size()), line) << "line " << i + 1;
+  }
+}
+
+TEST_F(EphemTool, ColongitudeEvents_reachTheValueAboutALunationApart) {
+  const json events = ephemJson("events --from \"12-01-2026 00:00:00\" --zone 0 --count 4 --colongitude 358");
+  ASSERT_EQ(events.size(), 4u);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const std::string at = events[i]["date"].get<std::string>() + " " + events[i]["time"].get<std::string>() + ":00";
+    const json row = ephemJson("table --from \"" + at + "\" --zone 0 --count 1 --step 00:01:00")[0];
+    // Within the minute the time is rounded to (0.0085 degree a minute).
+    EXPECT_NEAR(row["colongitude"].get<double>(), 358.0, 0.01) << at;
+  }
+  // A synodic month of about 29.5 days between them, in the tool's own days.
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    const double a = ephemJson("table --from \"" + events[i - 1]["date"].get<std::string>() + " 00:00:00\" --zone 0 --count 1 --step 01:00:00")[0]["julianDay"];
+    const double b = ephemJson("table --from \"" + events[i]["date"].get<std::string>() + " 00:00:00\" --zone 0 --count 1 --step 01:00:00")[0]["julianDay"];
+    EXPECT_NEAR(b - a, 29.5, 1.5);
+  }
+}
+
+TEST_F(EphemTool, SunriseEvents_findTheAltitudeRisingThroughTheValue) {
+  struct Case {
+    const char* feature;
+    double altitude;
+  };
+  for (const Case& c : {Case{"9.6,-20.1", 0.0}, Case{"-43.3,-11.4", 5.0}}) {
+    const std::string altitudeArg = c.altitude != 0 ? " --altitude " + std::to_string(c.altitude) : "";
+    const json events = ephemJson(std::string("events --from \"12-01-2026 00:00:00\" --zone 0 --count 2 --feature ") +
+                                  c.feature + altitudeArg);
+    ASSERT_EQ(events.size(), 2u);
+    for (const json& e : events) {
+      const std::string date = e["date"].get<std::string>(), time = e["time"].get<std::string>() + ":00";
+      CivilTime event;
+      ASSERT_TRUE(parseCivilTime(date, time, event));
+      const CivilTime hourBefore = civilTimeAt(secondsSinceEpoch(event) - 3600);
+      // An hour before the event, at it, an hour after it.
+      const json rows = ephemJson("table --from \"" + dateTextOf(hourBefore) + " " + timeTextOf(hourBefore) +
+                                  "\" --zone 0 --count 3 --step 01:00:00 --feature " + c.feature);
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_LT(rows[0]["sunAltitude"].get<double>(), c.altitude) << date << " " << time;
+      EXPECT_NEAR(rows[1]["sunAltitude"].get<double>(), c.altitude, 0.02) << date << " " << time;
+      EXPECT_GT(rows[2]["sunAltitude"].get<double>(), c.altitude) << date << " " << time;
+    }
+  }
+}
+
+TEST_F(EphemTool, CsvAndJson_carryTheSameRecordsThroughStandardParsers) {
+  for (const char* args : {"table --from \"04-12-1992 21:00:00\" --count 5 --step 06:00:00 --feature 10,-20",
+                           "phases --from \"04-12-1992 21:00:00\" --count 4",
+                           "events --from \"04-12-1992 21:00:00\" --count 2 --colongitude 358"}) {
+    const test::CommandResult csv = ephem(std::string(args) + " --format csv");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find("\r\n"), std::string::npos);  // RFC 4180 line ends
+    test::writeBytes(dir.path() / "out.csv", csv.out);
+    // Python's csv module as the standard CSV reader; its records as JSON text.
+    const test::CommandResult parsed = test::runCommand(
+        dir.path(), "python3 -c 'import csv, json, sys; print(json.dumps(list(csv.DictReader(open(\"out.csv\", newline=\"\")))))'");
+    ASSERT_EQ(parsed.status, 0) << parsed.err;
+    const json fromCsv = json::parse(parsed.out);
+    const json fromJson = ephemJson(args);
+    ASSERT_EQ(fromCsv.size(), fromJson.size()) << args;
+    for (std::size_t i = 0; i < fromJson.size(); ++i)
+      for (const auto& [key, value] : fromJson[i].items()) {
+        const std::string text = fromCsv[i][key].get<std::string>();
+        if (value.is_string())
+          EXPECT_EQ(text, value.get<std::string>()) << args << " " << key;
+        else
+          EXPECT_EQ(std::stod(text), value.get<double>()) << args << " " << key;
+      }
+  }
+}
+
+TEST_F(EphemTool, TableOfSinglePrecisionFields_roundTripsEachValue) {
+  const test::CommandResult r = ephem("table --from \"04-12-1992 00:00:00\" --zone 0 --count 1 --step 01:00:00");
+  ASSERT_EQ(r.status, 0);
+  // Nine significant digits for single fields, seventeen for the Julian date.
+  EXPECT_NE(r.out.find("04-12-1992,00:00:00,2448724.5059413579,22.1594238,"), std::string::npos) << r.out;
+}
+
+TEST_F(EphemTool, BadArguments_exitTwoWithOneLineAndNoOutput) {
+  struct Case {
+    const char* args;
+    const char* names;  // the message names what is wrong
+  };
+  const Case cases[] = {
+      {"table --from \"02-30-2024 00:00:00\" --count 2 --step 01:00:00", "date"},
+      {"table --from \"02-28-2024 24:00:00\" --count 2 --step 01:00:00", "time"},
+      {"table --from \"02-28-2024\" --count 2 --step 01:00:00", "time"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 00:00:00", "zero"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 1:00", "--step"},
+      {"table --from \"02-28-2024 00:00:00\" --to \"02-27-2024 00:00:00\" --step 01:00:00", "before"},
+      {"table --from \"02-28-2024 00:00:00\" --step 01:00:00", "--to or --count"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 01:00:00 --zone 13", "--zone"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 01:00:00 --zone -13", "--zone"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 01:00:00 --zone east", "--zone"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 01:00:00 --feature 91,0", "latitude"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 01:00:00 --feature 0,-180.5", "longitude"},
+      {"table --from \"02-28-2024 00:00:00\" --count 2 --step 01:00:00 --format xml", "--format"},
+      {"phases --from \"13-01-2024 00:00:00\"", "date"},
+      {"phases --from \"12-01-2024 00:00:00\" --count 0", "--count"},
+      {"events --from \"12-01-2024 00:00:00\" --count 2", "--colongitude or --feature"},
+      {"events --from \"12-01-2024 00:00:00\" --count 2 --colongitude 360", "--colongitude"},
+      {"events --from \"12-01-2024 00:00:00\" --count 2 --feature 0,0 --altitude 95", "--altitude"},
+      {"events --from \"12-01-2024 00:00:00\" --count 2 --altitude 5 --colongitude 3", "altitude"},
+      {"orbit --from \"12-01-2024 00:00:00\"", "orbit"},
+  };
+  for (const Case& c : cases) {
+    const test::CommandResult r = ephem(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+  }
+}
+
+TEST_F(EphemTool, Zone_defaultsToTheSettingsFileHere) {
+  const json here = ephemJson("table --from \"04-12-1992 21:00:00\" --count 1 --step 01:00:00");
+  const json boston = ephemJson("table --from \"04-12-1992 21:00:00\" --count 1 --step 01:00:00 --zone -5");
+  EXPECT_EQ(here[0]["julianDay"], boston[0]["julianDay"]);
+  std::filesystem::remove(dir.path() / "MARELO.DAT");
+  const json greenwich = ephemJson("table --from \"04-12-1992 21:00:00\" --count 1 --step 01:00:00");
+  EXPECT_NEAR(boston[0]["julianDay"].get<double>() - greenwich[0]["julianDay"].get<double>(), 5.0 / 24, 1e-6);
+}
+
+TEST_F(EphemTool, Help_documentsEveryCommand) {
+  const test::CommandResult r = ephem("--help-all");
+  EXPECT_EQ(r.status, 0);
+  for (const char* word : {"table", "phases", "events", "--from", "--to", "--count", "--step", "--zone", "--feature",
+                           "--colongitude", "--altitude", "--format"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace lc
