@@ -65,6 +65,9 @@ int run(int argc, char** argv) {
   });
 
   try {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (!first.empty() && first[0] != '-' && first != "table" && first != "phases" && first != "events")
+      throw UsageError(std::string("unknown command \"") + argv[1] + "\" (expected table, phases or events)");
     app.parse(argc, argv);
     if (tableCmd->parsed()) runTable(std::cout, table, to, step, featureTable);
     if (phasesCmd->parsed()) runPhases(std::cout, phases);
