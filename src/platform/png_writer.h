@@ -1,0 +1,20 @@
+#pragma once
+// The screen as a PNG file, for the headless runner's shots and for tests.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/bitmap.h"
+
+namespace lc {
+
+// A 6-bit palette level (0..63) at 8 bits: v * 255 / 63 rounded to the
+// nearest, so 0, 21, 42 and 63 become 0, 85, 170 and 255.
+std::uint8_t eightBitLevel(std::uint8_t sixBit);
+
+// Writes the 640x480 screen as an indexed PNG: 4 bits a pixel, the pixel
+// values kept as they are, the bitmap's palette at 8 bits a level. False
+// when the file cannot be written.
+bool writePng(const Bitmap& bitmap, const std::filesystem::path& file);
+
+}  // namespace lc

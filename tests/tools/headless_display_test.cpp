@@ -1,0 +1,79 @@
+#include "headless/headless_display.h"
+
+#include <gtest/gtest.h>
+
+#include "headless/headless_run.h"
+#include "headless/stop_run.h"
+
+namespace lc {
+namespace {
+
+TEST(HeadlessDisplay, EndOfPass_movesTheClockOnByTheTickWithCarries) {
+  ManualClock clock(CivilTime{1999, 12, 31, 23, 59, 30});
+  HeadlessDisplay display(clock, 20, 100);
+  display.endOfPass();
+  EXPECT_EQ(clock.now(), (CivilTime{1999, 12, 31, 23, 59, 50}));
+  display.endOfPass();
+  EXPECT_EQ(clock.now(), (CivilTime{2000, 1, 1, 0, 0, 10}));
+  EXPECT_EQ(display.passes(), 2);
+}
+
+TEST(HeadlessDisplay, EndOfPass_withoutTick_leavesTheClockStanding) {
+  const CivilTime start{2024, 4, 12, 21, 0, 0};
+  ManualClock clock(start);
+  HeadlessDisplay display(clock, 0, 100);
+  for (int i = 0; i < 10; ++i) display.endOfPass();
+  EXPECT_EQ(clock.now(), start);
+}
+
+TEST(HeadlessDisplay, EndOfPass_stopsAtTheEndOfTheLastPassAllowed) {
+  for (const long long maxPasses : {1LL, 3LL}) {
+    ManualClock clock(CivilTime{});
+    HeadlessDisplay display(clock, 1, maxPasses);
+    for (long long pass = 1; pass < maxPasses; ++pass) ASSERT_NO_THROW(display.endOfPass()) << "pass " << pass;
+    try {
+      display.endOfPass();
+      FAIL() << "no stop after " << maxPasses << " passes";
+    } catch (const StopRun& stop) {
+      EXPECT_EQ(stop.reason, StopRun::Reason::MaxPasses);
+    }
+    EXPECT_EQ(display.passes(), maxPasses);
+  }
+}
+
+TEST(HeadlessDisplay, TitleStepsAndAboutScreen_neitherCountNorStop) {
+  const CivilTime start{2024, 4, 12, 21, 0, 0};
+  ManualClock clock(start);
+  HeadlessDisplay display(clock, 5, 1);
+  for (int i = 0; i < 1000; ++i) display.endOfTitleStep();
+  display.holdAboutScreen();
+  EXPECT_EQ(display.passes(), 0);
+  EXPECT_EQ(clock.now(), start);
+}
+
+struct ClockReadingCase {
+  const char* text;
+  bool valid;
+};
+
+class ClockReading : public testing::TestWithParam<ClockReadingCase> {};
+
+TEST_P(ClockReading, ParseClockReading_takesDateBlankTime) {
+  CivilTime t{1, 1, 1, 1, 1, 1};
+  EXPECT_EQ(parseClockReading(GetParam().text, t), GetParam().valid) << GetParam().text;
+  const CivilTime expected = GetParam().valid ? CivilTime{1992, 4, 12, 21, 5, 9} : CivilTime{1, 1, 1, 1, 1, 1};
+  EXPECT_EQ(t, expected) << "a rejected reading leaves the time as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ClockReading,
+                         testing::Values(ClockReadingCase{"04-12-1992 21:05:09", true},
+                                         ClockReadingCase{"04-12-1992  21:05:09", false},
+                                         ClockReadingCase{"04-12-1992T21:05:09", false},
+                                         ClockReadingCase{"04-12-1992", false},
+                                         ClockReadingCase{"04-12-1992 21:05:09 ", false},
+                                         ClockReadingCase{"1992-04-12 21:05:09", false},
+                                         ClockReadingCase{"04-31-1992 21:05:09", false},
+                                         ClockReadingCase{"04-12-1992 24:05:09", false}));
+
+}  // namespace
+}  // namespace lc

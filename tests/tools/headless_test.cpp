@@ -1,0 +1,269 @@
+// The headless runner run as a program, in a directory of its own with a
+// settings file, as tests and automation use it.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/png_reader.h"
+#include "support/dialog_rig.h"
+
+namespace lc {
+namespace {
+
+const std::string kKeyLine = "F1-Altitude  F2-Date/Time  F3-Time Zone  F4-Simulation  F5-Moon Phases  Esc-Quit";
+const std::string kSettings = "-5,\"Boston\"\r\n";
+const std::string kClockArgs = "--clock \"04-12-1992 21:00:00\"";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string withoutTrailingBlanks(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class HeadlessRunner : public testing::Test {
+ protected:
+  HeadlessRunner() { test::writeBytes(path("MARELO.DAT"), kSettings); }
+
+  std::filesystem::path path(const std::string& name) const { return dir.path() / name; }
+  std::string file(const std::string& name) const { return test::readBytes(path(name)); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+
+  // Runs the runner in the directory with the arguments as a shell would
+  // split them; standard input is `input`.
+  RunResult run(const std::string& args, const std::string& input = "") {
+    test::writeBytes(path("stdin.txt"), input);
+    const std::string command = "cd '" + dir.path().string() + "' && '" LUNARCALC_HEADLESS "' " + args +
+                                " <stdin.txt >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = file("stdout.txt");
+    r.err = file("stderr.txt");
+    return r;
+  }
+  // The script goes to keys.txt, read with --keys.
+  RunResult runScript(const std::string& script, const std::string& args) {
+    test::writeBytes(path("keys.txt"), script);
+    return run("--keys keys.txt " + args);
+  }
+  // Row r (1..30) of a text dump the runner wrote.
+  std::string row(const std::string& textFile, int r) const {
+    const auto lines = linesOf(file(textFile));
+    return r <= static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(r - 1)] : std::string();
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(HeadlessRunner, EscOnTheMainScreen_endsWithTheAboutScreenOnScreenAndStandardOutput) {
+  const RunResult r = runScript("Enter pass:2 shot:main Esc", kClockArgs + " --png end.png --text end.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  EXPECT_EQ(row("main.txt", 30), kKeyLine);
+  EXPECT_EQ(row("main.txt", 5).substr(0, 30), "Gregorian Date: April 12, 1992");
+  EXPECT_EQ(row("main.txt", 6).substr(0, 33), "    Local Time: 21:00:00 (Boston)");
+
+  const auto endLines = linesOf(file("end.txt"));
+  ASSERT_EQ(endLines.size(), 30u);
+  std::string separator;
+  for (int i = 0; i < 80; ++i) separator += "\u2500";
+  EXPECT_EQ(endLines[1], separator);
+  // The about text on standard output is what the screen shows, line by line
+  // (the separator under the name apart).
+  const auto about = linesOf(r.out);
+  ASSERT_GE(about.size(), 3u);
+  EXPECT_EQ(about[0], withoutTrailingBlanks(endLines[0]));
+  for (std::size_t i = 2; i < about.size(); ++i) EXPECT_EQ(about[i], withoutTrailingBlanks(endLines[i])) << "line " << i;
+}
+
+TEST_F(HeadlessRunner, PngFiles_holdTheScreenWithItsPaletteAtEightBits) {
+  const RunResult r = runScript("Enter shot:main Esc", kClockArgs + " --png end.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto main = readPng(path("main.png"));
+  const auto end = readPng(path("end.png"));
+  ASSERT_TRUE(main && end);
+  EXPECT_EQ(main->width, 640);
+  EXPECT_EQ(main->height, 480);
+  EXPECT_FALSE(*main == *end);
+  // The key line on row 30 is in yellow, (63, 63, 21) at 6 bits.
+  int yellow = 0;
+  for (int y = 464; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t at = main->offset(x, y);
+      if (main->rgb[at] == 255 && main->rgb[at + 1] == 255 && main->rgb[at + 2] == 85) ++yellow;
+    }
+  }
+  EXPECT_GT(yellow, 500);
+}
+
+TEST_F(HeadlessRunner, EscOnTheTitle_onlyEndsTheTitle) {
+  const RunResult r = runScript("Esc pass:1", kClockArgs + " --text end.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(row("end.txt", 30), kKeyLine);
+}
+
+TEST_F(HeadlessRunner, Shots_keepTheTitleAndTheMainScreenApart) {
+  const RunResult r = runScript("shot:title Enter shot:main", kClockArgs);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"title.png", "title.txt", "main.png", "main.txt"}) EXPECT_TRUE(exists(name)) << name;
+  EXPECT_NE(file("title.txt"), file("main.txt"));
+  EXPECT_NE(row("title.txt", 30), kKeyLine);
+  EXPECT_EQ(row("main.txt", 30), kKeyLine);
+}
+
+TEST_F(HeadlessRunner, ScriptFromStandardInput_drivesTheProgram) {
+  const RunResult r = run("--keys - " + kClockArgs + " --text end.txt", "Enter # ends the title\nEsc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out, "");
+  EXPECT_EQ(withoutTrailingBlanks(row("end.txt", 1)), linesOf(r.out).at(0));
+}
+
+TEST_F(HeadlessRunner, TimeZoneDialog_rewritesTheSettingsFileInTheCurrentDirectory) {
+  const RunResult r = runScript(
+      "Enter F3 Backspace Backspace \"8\" Enter  # time zone\n"
+      "Backspace Backspace Backspace Backspace Backspace Backspace \"Manila\" Enter\n"
+      "shot:after Esc",
+      kClockArgs);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(file("MARELO.DAT"), "8,\"Manila\"\r\n");
+  EXPECT_EQ(row("after.txt", 6).substr(0, 33), "    Local Time: 21:00:00 (Manila)");
+}
+
+struct ClockCase {
+  const char* args;
+  const char* script;
+  const char* shownTime;  // on the final screen
+};
+
+class HeadlessRunnerClock : public HeadlessRunner, public testing::WithParamInterface<ClockCase> {};
+
+TEST_P(HeadlessRunnerClock, FinalScreen_showsTheClockOfTheLastPass) {
+  const RunResult r = runScript(GetParam().script, kClockArgs + " --text end.txt " + GetParam().args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");  // the program did not end
+  EXPECT_EQ(row("end.txt", 6).substr(0, 24), std::string("    Local Time: ") + GetParam().shownTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TickAndStops, HeadlessRunnerClock,
+    testing::Values(
+        // The script is used up at the third pass's poll.
+        ClockCase{"", "Enter pass:2", "21:00:00"}, ClockCase{"--tick 60", "Enter pass:2", "21:02:00"},
+        ClockCase{"--tick 1", "Enter pass:1000", "21:16:40"},
+        // Five passes run, the fifth showing the clock after four ticks.
+        ClockCase{"--tick 1 --max-passes 5", "Enter pass:1000", "21:00:04"},
+        ClockCase{"--tick 1 --max-passes 1", "Enter pass:1000", "21:00:00"}));
+
+TEST_F(HeadlessRunner, WithoutClockOption_showsTheMachinesTimeAtStart) {
+  SystemClock machine;
+  const CivilTime before = machine.now();
+  const RunResult r = runScript("Enter pass:3", "--tick 0 --text end.txt");
+  const CivilTime after = machine.now();
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string shown = row("end.txt", 6).substr(16, 8);
+  std::vector<std::string> possible;
+  for (ManualClock t(before); possible.size() < 100; t.advanceSeconds(1)) {
+    possible.push_back(timeTextOf(t.now()));
+    if (t.now() == after) break;
+  }
+  EXPECT_NE(std::find(possible.begin(), possible.end(), shown), possible.end()) << shown;
+}
+
+struct SettingsCase {
+  const char* contents;  // nullptr: no settings file
+  const char* condition;
+};
+
+class HeadlessRunnerSettings : public HeadlessRunner, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(HeadlessRunnerSettings, UnreadableSettings_reportOnStandardErrorAndEndAtOnce) {
+  std::filesystem::remove(path("MARELO.DAT"));
+  if (GetParam().contents) test::writeBytes(path("MARELO.DAT"), GetParam().contents);
+  const RunResult r = runScript("Enter Esc", kClockArgs + " --png end.png --text end.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(GetParam().condition), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("MARELO.DAT"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(exists("end.png"));
+  EXPECT_FALSE(exists("end.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HeadlessRunnerSettings,
+                         testing::Values(SettingsCase{nullptr, "File not found"},
+                                         SettingsCase{"", "Input past end of file"},
+                                         SettingsCase{"8\r\n", "Input past end of file"}));
+
+struct UsageCase {
+  const char* args;
+  const char* script;  // nullptr: no --keys from the test
+  const char* named;   // in the report
+};
+
+class HeadlessRunnerUsage : public HeadlessRunner, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(HeadlessRunnerUsage, BadOptionOrToken_isNamedAndNothingRuns) {
+  const std::string args = "--png end.png " + std::string(GetParam().args);
+  const RunResult r = GetParam().script ? runScript(GetParam().script, args) : run(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(GetParam().named), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(exists("end.png"));
+  EXPECT_EQ(file("MARELO.DAT"), kSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HeadlessRunnerUsage,
+    testing::Values(UsageCase{"--bogus", nullptr, "--bogus"}, UsageCase{"extra", nullptr, "extra"},
+                    UsageCase{"--clock \"13-01-2000 00:00:00\"", nullptr, "--clock"},
+                    UsageCase{"--clock 04-12-1992", nullptr, "--clock"}, UsageCase{"--tick -1", nullptr, "--tick"},
+                    UsageCase{"--tick 1.5", nullptr, "--tick"}, UsageCase{"--max-passes 0", nullptr, "--max-passes"},
+                    UsageCase{"--keys", nullptr, "--keys"},
+                    UsageCase{"--keys nothere.txt", nullptr, "nothere.txt"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, HeadlessRunnerUsage,
+    testing::Values(UsageCase{"", "Enter F9", "keys.txt:1:7: unknown key name \"F9\""},
+                    UsageCase{"", "Enter\n\"abc", "keys.txt:2:1:"},
+                    UsageCase{"", "pass:x", "keys.txt:1:1:"},
+                    // The F3 dialog would rewrite the settings file if anything ran.
+                    UsageCase{"", "Enter F3 Backspace Backspace \"9\" Enter Enter Esc bogus", "\"bogus\""}));
+
+TEST_F(HeadlessRunner, Help_listsTheOptions) {
+  const RunResult r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* option : {"--clock", "--tick", "--keys", "--png", "--text", "--max-passes"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(HeadlessRunner, ShotThatCannotBeWritten_endsTheRunWithAReport) {
+  const RunResult r = runScript("Enter shot:nodir/main Esc", kClockArgs);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("nodir/main.png"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace lc

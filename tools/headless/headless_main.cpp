@@ -1,0 +1,127 @@
+// lunarcalc-headless: the program on an off-screen framebuffer, without a
+// window, driven by a key script (tests and automation).
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "headless/headless_run.h"
+#include "headless/key_script.h"
+
+namespace {
+
+constexpr const char* kRunner = "lunarcalc-headless: ";
+
+struct CommandLine {
+  std::string clock;
+  std::string keysFile;
+  lc::HeadlessOptions options;
+  std::string pngFile;
+  std::string textFile;
+};
+
+// A whole number of at least `least`, as the option's text.
+CLI::Validator wholeNumberFrom(long long least) {
+  return CLI::Validator(
+      [least](std::string& text) {
+        long long value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least) {
+          return "expected a whole number from " + std::to_string(least) + " up, got \"" + text + "\"";
+        }
+        return std::string();
+      },
+      "");
+}
+
+void addOptions(CLI::App& app, CommandLine& line) {
+  app.add_option("--clock", line.clock,
+                 "Clock reading at start (default: the machine's local time, read once); the clock then moves only "
+                 "by --tick")
+      ->type_name("\"MM-DD-YYYY hh:mm:ss\"")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            lc::CivilTime t;
+            return lc::parseClockReading(text, t) ? std::string()
+                                                  : "expected \"MM-DD-YYYY hh:mm:ss\", got \"" + text + "\"";
+          },
+          ""));
+  app.add_option("--tick", line.options.tickSeconds,
+                 "Seconds the clock moves on at the end of each main-loop pass (default 0: it stands still)")
+      ->type_name("SECONDS")
+      ->check(wholeNumberFrom(0));
+  app.add_option("--keys", line.keysFile, "Key script, - for standard input (default: no keys)")->type_name("FILE");
+  app.add_option("--png", line.pngFile, "Write the final screen to this PNG file")->type_name("FILE");
+  app.add_option("--text", line.textFile, "Write the final screen's text (30 lines of 80, UTF-8) to this file")
+      ->type_name("FILE");
+  app.add_option("--max-passes", line.options.maxPasses, "Stop after this many main-loop passes (default 100000)")
+      ->type_name("N")
+      ->check(wholeNumberFrom(1));
+}
+
+// The script's text; false with a report when the file cannot be read.
+bool readScript(const std::string& file, std::string& text) {
+  if (file == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << kRunner << "cannot read key script " << file << '\n';
+    return false;
+  }
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Runs lunarcalc in the current directory on an off-screen 640x480 framebuffer, answering its key reads from a "
+      "key script, and saves the screen when the program ends, the script is used up or the passes run out.\n"
+      "Script tokens: F1..F5 Esc Enter Backspace Up Down Left Right Home End Ins Del PgUp PgDn (any case), "
+      "\"text\" (\\\" and \\\\ escape), pass, pass:N, shot:NAME; # starts a comment.",
+      "lunarcalc-headless"};
+  app.footer(
+      "PNG files are indexed, 4 bits a pixel, with the screen's palette; a 6-bit level v is written as v*255/63 "
+      "rounded. Text files hold the 30 rows of 80 characters in UTF-8.\n"
+      "Exit status: 0 done, 1 the settings file could not be read or written (report on standard error), 2 a bad "
+      "option or script token (nothing was run), 3 a screen file could not be written.");
+  CommandLine line;
+  addOptions(app, line);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? lc::kRunDone : lc::kRunBadUsage;
+  }
+
+  std::vector<lc::ScriptAction> script;
+  if (!line.keysFile.empty()) {
+    std::string text;
+    if (!readScript(line.keysFile, text)) return lc::kRunBadUsage;
+    try {
+      script = lc::parseKeyScript(text);
+    } catch (const lc::KeyScriptError& e) {
+      std::cerr << kRunner << (line.keysFile == "-" ? "<stdin>" : line.keysFile) << ':' << e.what() << '\n';
+      return lc::kRunBadUsage;
+    }
+  }
+
+  if (line.clock.empty()) {
+    lc::SystemClock machine;
+    line.options.clockStart = machine.now();
+  } else {
+    lc::parseClockReading(line.clock, line.options.clockStart);
+  }
+  if (!line.pngFile.empty()) line.options.pngFile = line.pngFile;
+  if (!line.textFile.empty()) line.options.textFile = line.textFile;
+  return lc::runHeadless(line.options, std::move(script), std::cout, std::cerr);
+}
