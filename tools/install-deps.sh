@@ -2,7 +2,7 @@
 # Installs what building, running and testing lunarcalc needs on Debian 12.
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux xvfb xdotool x11-apps python3"
+  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux xvfb xdotool x11-apps x11-utils python3"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,39 @@
+#pragma once
+// The keyboard of the window front end. Typed characters come from the text
+// events, so a printable key counts once whatever the layout; the keys with
+// no character (Enter, Esc, Backspace, Tab, F1 to F5, cursor and editing
+// keys) come from the key-down events. Modifier keys alone are no keys.
+
+#include <SDL.h>
+
+#include <deque>
+#include <optional>
+
+#include "platform/keyboard.h"
+#include "platform/sdl_window.h"
+
+namespace lc {
+
+class SdlKeys : public KeySource {
+ public:
+  explicit SdlKeys(SdlWindow& window);
+  ~SdlKeys() override;
+  SdlKeys(const SdlKeys&) = delete;
+  SdlKeys& operator=(const SdlKeys&) = delete;
+
+  std::optional<int> poll() override;
+  int wait() override;
+
+  // Keys typed before now no longer count.
+  void discardWaiting() { queue_.clear(); }
+  // A key pressed so far, without looking for new events.
+  std::optional<int> take();
+
+ private:
+  void receive(const SDL_Event& event);
+
+  SdlWindow& window_;
+  std::deque<int> queue_;
+};
+
+}  // namespace lc

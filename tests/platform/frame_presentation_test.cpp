@@ -1,0 +1,96 @@
+#include "platform/frame_presentation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace lc {
+namespace {
+
+struct FitCase {
+  int outputWidth, outputHeight;
+  FrameRect expected;
+  bool wholeMultiple;
+};
+
+class FitFrameTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitFrameTest, FitFrame_centresLargestFit) {
+  const FitCase& c = GetParam();
+  const FrameRect r = fitFrame(c.outputWidth, c.outputHeight);
+  EXPECT_EQ(r, c.expected);
+  EXPECT_EQ(isWholeMultiple(r), c.wholeMultiple);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FitFrameTest,
+    ::testing::Values(FitCase{640, 480, {0, 0, 640, 480}, true},        // exactly one frame
+                      FitCase{1280, 960, {0, 0, 1280, 960}, true},      // the doubled window
+                      FitCase{1280, 1024, {0, 32, 1280, 960}, true},    // 5:4: bars above and below
+                      FitCase{1920, 1080, {320, 60, 1280, 960}, true},  // 16:9: 2x, not the 2.25x that would fit
+                      FitCase{2560, 1440, {320, 0, 1920, 1440}, true},  // 3x fills the height
+                      FitCase{800, 600, {80, 60, 640, 480}, true},      // 4:3 yet only 1x whole
+                      FitCase{639, 480, {0, 0, 639, 479}, false},       // a pixel too narrow: shrink, width decides
+                      FitCase{400, 240, {40, 0, 320, 240}, false},      // small and wide: height decides
+                      FitCase{320, 400, {0, 80, 320, 240}, false},      // small and tall: width decides
+                      FitCase{0, 0, {0, 0, 0, 0}, false}));             // minimised
+
+TEST(ExpandChannel, ExpandChannel_spreadsSixBitsOverFullRange) {
+  const struct {
+    int sixBit, eightBit;
+  } cases[] = {{0, 0}, {1, 4}, {13, 53}, {21, 85}, {32, 130}, {42, 170}, {62, 251}, {63, 255}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(expandChannel(static_cast<std::uint8_t>(c.sixBit)), c.eightBit) << "6-bit value " << c.sixBit;
+  }
+}
+
+TEST(ConvertToArgb, ConvertToArgb_mapsEveryPixelThroughCurrentPalette) {
+  Bitmap bitmap;
+  bitmap.setPaletteEntry(5, Rgb6{63, 1, 62});
+  bitmap.set(3, 2, 5);
+  bitmap.set(639, 479, 14);  // default yellow 63, 63, 21
+  bitmap.set(0, 479, 12);    // default light red 63, 21, 21
+
+  std::vector<std::uint32_t> argb;
+  convertToArgb(bitmap, argb);
+
+  ASSERT_EQ(argb.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  EXPECT_EQ(argb[2 * kScreenWidth + 3], 0xFFFF04FBu);
+  EXPECT_EQ(argb[479 * kScreenWidth + 639], 0xFFFFFF55u);
+  EXPECT_EQ(argb[479 * kScreenWidth + 0], 0xFFFF5555u);
+  EXPECT_EQ(argb[0], 0xFF000000u);
+  EXPECT_EQ(std::count(argb.begin(), argb.end(), 0xFF000000u), kScreenWidth * kScreenHeight - 3);
+}
+
+TEST(ConvertToArgb, ConvertToArgb_followsPaletteChangeOfShownColour) {
+  Bitmap bitmap;
+  std::vector<std::uint32_t> argb;
+  convertToArgb(bitmap, argb);
+  ASSERT_EQ(argb[100], 0xFF000000u);
+
+  bitmap.setPaletteEntry(0, Rgb6{0, 13, 35});
+  convertToArgb(bitmap, argb);
+  EXPECT_EQ(argb[100], 0xFF00358Eu);
+}
+
+TEST(NextFrameDue, NextFrameDue_keepsSteadyPaceWithoutCatchingUp) {
+  using namespace std::chrono;
+  using Ms = milliseconds;
+  const steady_clock::time_point t0{};
+  const Ms period{16};
+  const struct {
+    Ms previousDue, now, expected;
+  } cases[] = {
+      {Ms{100}, Ms{105}, Ms{116}},  // early: wait for the next tick
+      {Ms{100}, Ms{116}, Ms{116}},  // right on the tick
+      {Ms{100}, Ms{150}, Ms{150}},  // late: go at once, no burst of short frames after
+      {Ms{150}, Ms{151}, Ms{166}},  // and the pace goes on from the late frame
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nextFrameDue(t0 + c.previousDue, t0 + c.now, period), t0 + c.expected)
+        << "due " << c.previousDue.count() << " ms, now " << c.now.count() << " ms";
+  }
+}
+
+}  // namespace
+}  // namespace lc
