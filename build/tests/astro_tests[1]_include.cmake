@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/astro_tests[1]_tests.cmake")
-  include("/work/main/build/tests/astro_tests[1]_tests.cmake")
-else()
-  add_test(astro_tests_NOT_BUILT astro_tests_NOT_BUILT)
-endif()

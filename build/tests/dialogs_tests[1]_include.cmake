@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/dialogs_tests[1]_tests.cmake")
-  include("/work/main/build/tests/dialogs_tests[1]_tests.cmake")
-else()
-  add_test(dialogs_tests_NOT_BUILT dialogs_tests_NOT_BUILT)
-endif()

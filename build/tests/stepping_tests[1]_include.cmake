@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/stepping_tests[1]_tests.cmake")
-  include("/work/main/build/tests/stepping_tests[1]_tests.cmake")
-else()
-  add_test(stepping_tests_NOT_BUILT stepping_tests_NOT_BUILT)
-endif()
