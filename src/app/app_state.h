@@ -48,7 +48,7 @@ struct AppState {
   // Selenographic position of the Sun.
   float subsolarLongitude = 0.0f;  // degrees, 0..360 after reduction
   float subsolarLatitude = 0.0f;   // radians, about +-0.027
-  float colongitude = 0.0f;        // degrees, 0 <= value < 360
+  float colongitude = 0.0f;        // degrees, 0..360 (360 only when l0 is a float or two above 90)
 
   // Phase.
   float illuminatedFraction = 0.0f;  // 0..1

@@ -76,8 +76,9 @@ bool advanceClock(AppState& s, Clock& clock) {
   carry(s, t);
 
   // Date texts keep four-digit years: the instant stops at either end of
-  // 01-01-0001 00:00:00 .. 12-31-9999 23:59:59.
-  if (t.year < 1 || t.year > 9999) return false;
+  // 01-01-0000 00:00:00 .. 12-31-9999 23:59:59. Year 0 is a date the entry
+  // accepts, and the calendar counts it as a leap year like any other.
+  if (t.year < 0 || t.year > 9999) return false;
 
   s.timeEntry = zeroPadded(t.hour, 2) + ":" + zeroPadded(t.minute, 2) + ":" + zeroPadded(t.second, 2);
   s.dateEntry = zeroPadded(t.month, 2) + "-" + zeroPadded(t.day, 2) + "-" + zeroPadded(t.year, 4);

@@ -12,7 +12,7 @@ int daysInMonth(const AppState& s, int month, int year);
 
 // Entries "" or "C" start from the clock. Returns false, and leaves the
 // entries as they were, when the result would lie outside
-// 01-01-0001 00:00:00 .. 12-31-9999 23:59:59.
+// 01-01-0000 00:00:00 .. 12-31-9999 23:59:59.
 bool advanceClock(AppState& s, Clock& clock);
 
 }  // namespace lc

@@ -50,7 +50,11 @@ const AdvanceCase kAdvanceCases[] = {
     {"SecondBorrowRunsToTheDay", "03-10-2024", "00:00:05", 0, 0, 0, -10, "03-09-2024", "23:59:55"},
     {"TenMinutesOverTheHour", "07-04-2024", "09:55:00", 0, 0, 10, 0, "07-04-2024", "10:05:00"},
     {"LastSecondOfTheCalendar", "12-31-9999", "23:59:58", 0, 0, 0, 1, "12-31-9999", "23:59:59"},
-    {"FirstInstantOfTheCalendar", "01-02-0001", "00:00:00", -1, 0, 0, 0, "01-01-0001", "00:00:00"},
+    {"FirstInstantOfYearOne", "01-02-0001", "00:00:00", -1, 0, 0, 0, "01-01-0001", "00:00:00"},
+    // Year 0 is a date the entry accepts, a leap year of the Gregorian rule.
+    {"BackIntoYearZero", "01-01-0001", "00:00:00", -1, 0, 0, 0, "12-31-0000", "00:00:00"},
+    {"LeapDayOfYearZero", "02-28-0000", "18:00:00", 0, 6, 0, 0, "02-29-0000", "00:00:00"},
+    {"FirstInstantOfTheCalendar", "01-02-0000", "00:00:00", -1, 0, 0, 0, "01-01-0000", "00:00:00"},
 };
 
 class AdvanceClock : public ::testing::TestWithParam<AdvanceCase> {};
@@ -90,8 +94,9 @@ void PrintTo(const RangeEndCase& c, std::ostream* os) { *os << c.name; }
 const RangeEndCase kRangeEndCases[] = {
     {"OneSecondPastTheLast", "12-31-9999", "23:59:59", 0, 0, 0, 1},
     {"TenDaysPastTheLast", "12-25-9999", "12:00:00", 10, 0, 0, 0},
-    {"OneDayBeforeTheFirst", "01-01-0001", "00:00:00", -1, 0, 0, 0},
-    {"OneHourBeforeTheFirst", "01-01-0001", "00:30:00", 0, -1, 0, 0},
+    {"OneDayBeforeTheFirst", "01-01-0000", "00:00:00", -1, 0, 0, 0},
+    {"OneHourBeforeTheFirst", "01-01-0000", "00:30:00", 0, -1, 0, 0},
+    {"OneSecondBeforeTheFirst", "01-01-0000", "00:00:00", 0, 0, 0, -1},
 };
 
 class AdvanceClockRangeEnd : public ::testing::TestWithParam<RangeEndCase> {};
@@ -132,7 +137,8 @@ struct MonthLengthCase {
 
 TEST(DaysInMonth, DaysInMonth_followsTheGregorianLeapRule) {
   const MonthLengthCase cases[] = {{2, 2024, 29}, {2, 2023, 28}, {2, 1900, 28}, {2, 2000, 29}, {2, 1600, 29},
-                                   {2, 2100, 28}, {1, 2024, 31}, {4, 2024, 30}, {12, 9999, 31}, {2, 4, 29}};
+                                   {2, 2100, 28}, {1, 2024, 31}, {4, 2024, 30}, {12, 9999, 31}, {2, 4, 29},
+                                   {2, 0, 29}};
   AppState s;
   initialiseTables(s);
   for (const MonthLengthCase& c : cases)

@@ -297,6 +297,83 @@ TEST(FindNextPhases, FindNextPhases_endOfTheCalendarEndsTheList) {
   EXPECT_EQ(s.timeEntry, "00:00:00");
 }
 
+TEST(FindNextPhases, FindNextPhases_yearZeroIsInTheCalendar) {
+  // The date entry accepts year 0; the list from its first days is complete
+  // and stays in that year.
+  AppState s = tablesAtGreenwich();
+  ManualClock clock(CivilTime{});
+  s.dateEntry = "01-01-0000";
+  s.timeEntry = "00:00:00";
+  s.phaseMeasure = measureAt(s, s.dateEntry, s.timeEntry);
+  std::vector<FoundPhase> phases;
+  PhaseSearchHooks hooks;
+  hooks.found = [&](int, const FoundPhase& p) { phases.push_back(p); };
+  EXPECT_EQ(findNextPhases(s, clock, 12, hooks), PhaseListEnd::Complete);
+  ASSERT_EQ(phases.size(), 12u);
+  for (const FoundPhase& p : phases) EXPECT_EQ(p.year, 0) << p.dateText;
+  EXPECT_EQ(s.dateEntry, "01-01-0000");
+}
+
+// The trial instants of every phase, as the steps between them in minutes:
+// 10 days forward, then a day back at a time, 10 hours forward, an hour back,
+// 10 minutes forward, each stage at least once and for no longer than the
+// stage before it leaves room for. A quarter lunation is shorter than 10
+// days, so the first 10-day step of every phase passes it.
+TEST(FindNextPhases, FindNextPhases_stepsThroughTheFiveStagesInOrder) {
+  struct Stage {
+    long long minutes;
+    int most;
+  };
+  const Stage kStages[] = {{14400, 1}, {-1440, 10}, {600, 3}, {-60, 10}, {10, 6}};
+  const struct {
+    const char* date;
+    const char* time;
+  } kStarts[] = {{"03-20-2024", "00:00:00"}, {"04-06-2024", "18:00:00"}, {"01-07-1900", "12:00:00"}};
+
+  for (const auto& start : kStarts) {
+    AppState s = tablesAtGreenwich();
+    ManualClock clock(CivilTime{});
+    s.dateEntry = start.date;
+    s.timeEntry = start.time;
+    s.phaseMeasure = measureAt(s, start.date, start.time);
+    std::vector<std::vector<long long>> steps(1);
+    long long previous = minutesOf(civil(start.date, start.time));
+    auto record = [&] {
+      const long long now = minutesOf(civil(s.dateEntry, s.timeEntry));
+      steps.back().push_back(now - previous);
+      previous = now;
+    };
+    PhaseSearchHooks hooks;
+    // Asked after every trial that settles nothing; the settling one is found.
+    hooks.abandon = [&] {
+      record();
+      return false;
+    };
+    hooks.found = [&](int, const FoundPhase&) {
+      record();
+      steps.emplace_back();
+    };
+    ASSERT_EQ(findNextPhases(s, clock, 12, hooks), PhaseListEnd::Complete) << start.date;
+    steps.pop_back();
+    ASSERT_EQ(steps.size(), 12u) << start.date;
+
+    for (std::size_t line = 0; line < steps.size(); ++line) {
+      const std::vector<long long>& phase = steps[line];
+      std::size_t at = 0;
+      for (const Stage& stage : kStages) {
+        int run = 0;
+        while (at < phase.size() && phase[at] == stage.minutes) {
+          ++run;
+          ++at;
+        }
+        EXPECT_GE(run, 1) << start.date << " line " << line + 1 << ", stage of " << stage.minutes << " min";
+        EXPECT_LE(run, stage.most) << start.date << " line " << line + 1 << ", stage of " << stage.minutes << " min";
+      }
+      EXPECT_EQ(at, phase.size()) << start.date << " line " << line + 1 << ": trials after the 10-minute stage";
+    }
+  }
+}
+
 // --- The dialog --------------------------------------------------------------
 
 class PhaseSearch : public ::testing::Test {

@@ -207,6 +207,19 @@ TEST_F(Simulation, AdvanceSimulation_offDoesNotMoveTheEntries) {
   EXPECT_EQ(rig.state.timeEntry, "18:00:00");
 }
 
+TEST_F(Simulation, AdvanceSimulation_runsFromTheFirstInstantOfYearZero) {
+  // The date entry accepts year 0, so a run may start at the calendar's very
+  // beginning and go on from there.
+  rig.state.dateEntry = "01-01-0000";
+  rig.state.timeEntry = "00:00:00";
+  typeLine("01:00");
+  simulationDialog(rig.state, rig.io);
+  advanceSimulation(rig.state, rig.clock);
+  EXPECT_EQ(rig.state.simulationOn, 1);
+  EXPECT_EQ(rig.state.dateEntry, "01-01-0000");
+  EXPECT_EQ(rig.state.timeEntry, "01:00:00");
+}
+
 TEST_F(Simulation, AdvanceSimulation_endOfTheCalendarStopsOnTheLastInstant) {
   rig.state.dateEntry = "12-31-9999";
   rig.state.timeEntry = "23:00:00";
