@@ -27,7 +27,8 @@ struct SubsolarPoint {
 SubsolarPoint subsolarPoint(const AppState& s);
 // Degrees of any size and sign brought to 0..360 (360 only by rounding).
 float reduceToTurn(float degrees);
-// 90 - l0 for a reduced l0, brought into 0 <= value < 360; degrees.
+// 90 - l0 for a reduced l0, brought into 0..360 degrees; single-precision
+// rounding gives exactly 360 for the one or two floats just above 90.
 float colongitudeOf(float reducedLongitude);
 
 }  // namespace lc
