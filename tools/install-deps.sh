@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what building, running and testing lunarcalc needs on Debian 12.
+# xfonts-base: the X11 error box of SDL draws its text in core X fonts.
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux xvfb xdotool x11-apps x11-utils python3"
+  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux xfonts-base xvfb xdotool x11-apps x11-utils python3"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
