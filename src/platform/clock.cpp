@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -55,8 +56,18 @@ long long secondsSinceEpoch(const CivilTime& t) {
   return dayNumber(t) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
+namespace {
+
+// 12-31-9999 23:59:59, the last moment a four-digit date text can show.
+long long lastSecond() {
+  static const long long last = secondsSinceEpoch(CivilTime{9999, 12, 31, 23, 59, 59});
+  return last;
+}
+
+}  // namespace
+
 CivilTime civilTimeAt(long long seconds) {
-  if (seconds < 0) seconds = 0;
+  seconds = std::clamp(seconds, 0LL, lastSecond());
   CivilTime t = fromDayNumber(seconds / 86400);
   const long long s = seconds % 86400;
   t.hour = static_cast<int>(s / 3600);
@@ -65,7 +76,11 @@ CivilTime civilTimeAt(long long seconds) {
   return t;
 }
 
-void ManualClock::advanceSeconds(long long seconds) { time_ = civilTimeAt(secondsSinceEpoch(time_) + seconds); }
+void ManualClock::advanceSeconds(long long seconds) {
+  // Clamped before the sum, so that no step however long overflows it.
+  const long long now = secondsSinceEpoch(time_);
+  time_ = civilTimeAt(now + std::clamp(seconds, -now, lastSecond() - now));
+}
 
 std::string dateTextOf(const CivilTime& t) {
   char buf[32];

@@ -31,7 +31,8 @@ class ManualClock : public Clock {
   explicit ManualClock(CivilTime start) : time_(start) {}
   CivilTime now() override { return time_; }
   void set(CivilTime time) { time_ = time; }
-  // Moves on by whole seconds with the calendar's carries.
+  // Moves on by whole seconds with the calendar's carries; it stops at the
+  // ends of the calendar above.
   void advanceSeconds(long long seconds);
 
  private:
@@ -39,7 +40,8 @@ class ManualClock : public Clock {
 };
 
 // Seconds from 01-01-0001 00:00:00 of the proleptic Gregorian calendar, and
-// back; times before that start are clamped to it.
+// back; times before that start are clamped to it, times after
+// 12-31-9999 23:59:59 to that end.
 long long secondsSinceEpoch(const CivilTime& t);
 CivilTime civilTimeAt(long long seconds);
 

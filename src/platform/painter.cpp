@@ -34,6 +34,15 @@ std::pair<double, double> visibleSteps(double origin, int sign, double limit, do
   return {std::max(0.0, origin - limit), std::min(count, origin)};
 }
 
+// The whole pixels from `from` to from + extent that lie in 0..limit;
+// empty when lo > hi.
+std::pair<int, int> screenSpan(double from, double extent, int limit) {
+  const double lo = std::max(0.0, std::min(from, from + extent));
+  const double hi = std::min<double>(limit, std::max(from, from + extent));
+  if (lo > hi) return {1, 0};
+  return {static_cast<int>(std::ceil(lo)), static_cast<int>(std::floor(hi))};
+}
+
 std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {  // d > 0
   return n >= 0 ? (n + d - 1) / d : -((-n) / d);
 }
@@ -256,15 +265,17 @@ void Painter::rasterEllipse(Point centre, double horizontal, double vertical, co
   for (const Quadrant& q : kQuadrants) {
     // Pixels of a quadrant the arc covers whole need no angle each.
     const Arc* test = arc.covers(q.number) ? nullptr : &arc;
-    const auto [xLo, xHi] = visibleSteps(cx, q.sx, kMaxX, width);
-    for (double dx = xLo; dx <= xHi; ++dx) {
-      const double dy = rowAtColumn(dx);
-      plotArcPixel(cx + q.sx * dx, cy - q.up * dy, q.sx * dx, q.up * dy, test, colour);
+    // Screen columns and rows are counted, not offsets from the centre: far
+    // from the origin a double offset can no longer step by one pixel.
+    const auto [xLo, xHi] = screenSpan(cx, q.sx * width, kMaxX);
+    for (int x = xLo; x <= xHi; ++x) {
+      const double dx = std::fabs(x - cx), dy = rowAtColumn(dx);
+      plotArcPixel(x, cy - q.up * dy, q.sx * dx, q.up * dy, test, colour);
     }
-    const auto [yLo, yHi] = visibleSteps(cy, -q.up, kMaxY, height);
-    for (double dy = yLo; dy <= yHi; ++dy) {
-      const double dx = columnAtRow(dy);
-      plotArcPixel(cx + q.sx * dx, cy - q.up * dy, q.sx * dx, q.up * dy, test, colour);
+    const auto [yLo, yHi] = screenSpan(cy, -q.up * height, kMaxY);
+    for (int y = yLo; y <= yHi; ++y) {
+      const double dy = std::fabs(cy - y), dx = columnAtRow(dy);
+      plotArcPixel(cx + q.sx * dx, y, q.sx * dx, q.up * dy, test, colour);
     }
   }
 }

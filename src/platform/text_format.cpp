@@ -185,11 +185,24 @@ double textNumber(std::string_view s) {
   }
   double value = 0;
   // "." alone and the empty text have no digits: from_chars fails and 0 stays.
-  std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+  const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+  // Beyond the range of a double: too many whole digits is an overflow, to
+  // infinity as any decimal conversion gives; too small a fraction stays 0.
+  if (read.ec == std::errc::result_out_of_range)
+    value = digits.find_first_not_of("0.") < digits.find('.') ? HUGE_VAL : 0.0;
   return negative ? -value : value;
 }
 
-long wholeNumber(double x) { return static_cast<long>(std::nearbyint(x)); }
+long wholeNumber(double x) {
+  // Outside the range of long the conversion itself is undefined: the ends
+  // of the range stand for values beyond them, 0 for a NaN.
+  constexpr double kLimit = -static_cast<double>(std::numeric_limits<long>::min());  // one past the highest long
+  if (std::isnan(x)) return 0;
+  const double whole = std::nearbyint(x);
+  if (whole >= kLimit) return std::numeric_limits<long>::max();
+  if (whole < -kLimit) return std::numeric_limits<long>::min();
+  return static_cast<long>(whole);
+}
 
 std::string formatTemplate(std::string_view pattern, const std::vector<TemplateValue>& values) {
   std::string out;

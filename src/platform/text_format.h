@@ -18,8 +18,10 @@ std::string numberText(float x);
 std::string trimmedNumberText(float x);
 // The number at the start of s (blanks skipped, sign, digits, point,
 // fraction); 0 when there is none. There is no exponent part: "1E3" gives 1.
+// Digits beyond the range of a double give infinity with the sign.
 double textNumber(std::string_view s);
-// Nearest whole number, a half going to the even one.
+// Nearest whole number, a half going to the even one; beyond the range of
+// long the nearest end of it, and 0 for a NaN.
 long wholeNumber(double x);
 
 using TemplateValue = std::variant<double, std::string>;

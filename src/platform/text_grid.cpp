@@ -29,7 +29,12 @@ void TextGrid::home() {
 
 void TextGrid::setTextColour(int colour) { colour_ = colour & 0x0F; }
 
-void TextGrid::moveCursor(int row) { row_ = std::clamp(row, 1, kTextRows); }
+void TextGrid::moveCursor(int row) {
+  row_ = std::clamp(row, 1, kTextRows);
+  // A wrap still waiting belonged to the old row; on the new one the cursor
+  // stands where the wrap would have put it, in column 1.
+  if (column_ == kPastLineEnd) column_ = 1;
+}
 
 void TextGrid::moveCursor(int row, int column) {
   moveCursor(row);

@@ -28,6 +28,11 @@ TEST(Clock, AdvanceSeconds_carriesThroughTheCalendar) {
       {{2024, 3, 1, 0, 0, 0}, -1, {2024, 2, 29, 23, 59, 59}},
       {{9999, 12, 31, 0, 0, 0}, 86399, {9999, 12, 31, 23, 59, 59}},
       {{1, 1, 1, 0, 0, 0}, -5, {1, 1, 1, 0, 0, 0}},  // clamped at the calendar's start
+      // Clamped at its end, where the date text would need a fifth digit,
+      // and steps too long to add still land on the ends.
+      {{9999, 12, 31, 23, 59, 59}, 1, {9999, 12, 31, 23, 59, 59}},
+      {{2000, 1, 1, 0, 0, 0}, 9223372036854775807LL, {9999, 12, 31, 23, 59, 59}},
+      {{2000, 1, 1, 0, 0, 0}, -9223372036854775807LL - 1, {1, 1, 1, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     ManualClock clock(c.from);

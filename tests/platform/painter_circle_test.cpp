@@ -319,5 +319,35 @@ TEST_F(CircleTest, DrawCircle_hugeRadiusDrawsOnlyTheVisibleStretch) {
   EXPECT_TRUE(std::all_of(perColumn.begin(), perColumn.end(), [](int n) { return n == 1; }));
 }
 
+// Beyond 2^53 a double no longer holds every whole number, so a raster
+// that stepped pixel offsets from so distant a centre would never get on.
+// The edge that crosses the screen is still drawn, to within the pixel the
+// centre's own precision allows.
+TEST_F(CircleTest, DrawCircle_centreBeyondWholeNumberPrecisionDrawsTheVisibleEdge) {
+  constexpr double kFar = 9007199254740992.0;  // 2^53
+  struct Case {
+    double x, y, radius;
+    bool vertical;  // the edge is column 320 from top to bottom, else row 240 across
+  };
+  const Case cases[] = {
+      {-kFar, 240, kFar + 320, true},   // the right end of a circle far to the left
+      {kFar, 240, kFar - 320, true},    // the left end of one far to the right
+      {320, -kFar, kFar + 240, false},  // the bottom of one far above
+      {320, kFar, kFar - 240, false},   // the top of one far below
+  };
+  for (const Case& c : cases) {
+    bitmap.fill(0);
+    painter.drawCircle(c.x, c.y, c.radius, 5);
+    const int lines = c.vertical ? kScreenHeight : kScreenWidth;
+    std::vector<int> hits(static_cast<std::size_t>(lines), 0);
+    for (const Pixel& p : drawnPixels(bitmap)) {
+      const int across = c.vertical ? p.first - 320 : p.second - 240;
+      EXPECT_LE(std::abs(across), 1) << c.x << "," << c.y << ": " << p.first << "," << p.second;
+      ++hits[static_cast<std::size_t>(c.vertical ? p.second : p.first)];
+    }
+    EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](int n) { return n > 0; })) << c.x << "," << c.y;
+  }
+}
+
 }  // namespace
 }  // namespace lc

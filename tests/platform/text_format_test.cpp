@@ -73,6 +73,22 @@ TEST(TextNumber, TextNumber_readsTheLongestNumericPrefix) {
   for (const auto& c : cases) EXPECT_EQ(textNumber(c.text), c.expected) << "text \"" << c.text << "\"";
 }
 
+// Digits a double cannot hold: a hand-edited file or a pasted entry.
+TEST(TextNumber, TextNumber_beyondTheRangeOfADouble) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string zeros(400, '0');
+  const struct {
+    std::string text;
+    double expected;
+  } cases[] = {
+      {"1" + zeros, inf},
+      {"-9" + zeros + ".5", -inf},
+      {"0." + zeros + "1", 0},
+      {zeros + "7", 7},  // leading zeros are no overflow
+  };
+  for (const auto& c : cases) EXPECT_EQ(textNumber(c.text), c.expected) << "text \"" << c.text << "\"";
+}
+
 struct WholeNumberCase {
   double value;
   long expected;
@@ -82,6 +98,10 @@ TEST(WholeNumber, WholeNumber_roundsHalvesToEven) {
   const WholeNumberCase cases[] = {
       {2.5, 2},   {3.5, 4},   {-2.5, -2},      {-3.5, -4},    {0.5, 0},          {1.5, 2},
       {-0.4, 0},  {2.4999, 2}, {2.5000001, 3}, {-2.6, -3},    {11.0, 11},        {1000000000.5, 1000000000},
+      // Beyond long the conversion gives the nearest end, not undefined behaviour.
+      {1e300, std::numeric_limits<long>::max()}, {-1e300, std::numeric_limits<long>::min()},
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<long>::max()},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.value), c.expected) << "value " << c.value;
 }

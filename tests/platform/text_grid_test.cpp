@@ -252,6 +252,17 @@ TEST_F(TextGridTest, MoveCursor_rowOnlyKeepsTheColumn) {
   EXPECT_TRUE(cellShows(bitmap, 2, 33, 'k', 15));
 }
 
+// After a full row the wrap is still waiting; a new row must not take it
+// along and print one row further down.
+TEST_F(TextGridTest, MoveCursor_rowOnlyAfterAFullRowPrintsOnThatRow) {
+  grid.moveCursor(4, 1);
+  grid.printText(std::string(80, 'x'), false);
+  grid.moveCursor(10);
+  grid.printText("k", false);
+  EXPECT_TRUE(cellShows(bitmap, 10, 1, 'k', 15));
+  EXPECT_EQ(rowText(bitmap, 11), padded(U""));
+}
+
 TEST_F(TextGridTest, Home_keepsTheTextColour) {
   grid.setTextColour(11);
   grid.moveCursor(9, 9);
