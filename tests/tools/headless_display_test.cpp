@@ -41,14 +41,32 @@ TEST(HeadlessDisplay, EndOfPass_stopsAtTheEndOfTheLastPassAllowed) {
   }
 }
 
-TEST(HeadlessDisplay, TitleStepsAndAboutScreen_neitherCountNorStop) {
+TEST(HeadlessDisplay, TitleStepsAndAboutScreen_neitherCountAsPassesNorTick) {
   const CivilTime start{2024, 4, 12, 21, 0, 0};
   ManualClock clock(start);
-  HeadlessDisplay display(clock, 5, 1);
+  HeadlessDisplay display(clock, 5, 1001);
   for (int i = 0; i < 1000; ++i) display.endOfTitleStep();
   display.holdAboutScreen();
   EXPECT_EQ(display.passes(), 0);
   EXPECT_EQ(clock.now(), start);
+}
+
+// A script that pauses on the title for longer than the limit must not keep
+// the run going for ever; the passes of the main loop keep their own count.
+TEST(HeadlessDisplay, EndOfTitleStep_stopsAtTheLimitApartFromThePasses) {
+  ManualClock clock(CivilTime{});
+  HeadlessDisplay display(clock, 0, 3);
+  display.endOfPass();
+  display.endOfPass();
+  ASSERT_NO_THROW(display.endOfTitleStep());
+  ASSERT_NO_THROW(display.endOfTitleStep());
+  try {
+    display.endOfTitleStep();
+    FAIL() << "no stop after 3 title steps";
+  } catch (const StopRun& stop) {
+    EXPECT_EQ(stop.reason, StopRun::Reason::MaxPasses);
+  }
+  EXPECT_EQ(display.passes(), 2);
 }
 
 struct ClockReadingCase {

@@ -175,7 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"--tick 1", "Enter pass:1000", "21:16:40"},
         // Five passes run, the fifth showing the clock after four ticks.
         ClockCase{"--tick 1 --max-passes 5", "Enter pass:1000", "21:00:04"},
-        ClockCase{"--tick 1 --max-passes 1", "Enter pass:1000", "21:00:00"}));
+        ClockCase{"--tick 1 --max-passes 1", "Enter pass:1000", "21:00:00"},
+        // A tick too long for the calendar stops the clock at its last second.
+        ClockCase{"--tick 9223372036854775807 --max-passes 3", "Enter pass:1000", "23:59:59"}));
+
+// The title waits for a key; a pause longer than the run may last must not
+// hold it up for ever.
+TEST_F(HeadlessRunner, PauseLongerThanTheRunOnTheTitle_endsAtThePassLimit) {
+  const RunResult r = runScript("pass:1000000000000000000 Enter", kClockArgs + " --max-passes 50 --text end.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  ASSERT_TRUE(exists("end.txt"));
+  EXPECT_NE(row("end.txt", 30), kKeyLine);  // still the title
+}
 
 TEST_F(HeadlessRunner, WithoutClockOption_showsTheMachinesTimeAtStart) {
   SystemClock machine;
@@ -241,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"--clock 04-12-1992", nullptr, "--clock"}, UsageCase{"--tick -1", nullptr, "--tick"},
                     UsageCase{"--tick 1.5", nullptr, "--tick"}, UsageCase{"--max-passes 0", nullptr, "--max-passes"},
                     UsageCase{"--keys", nullptr, "--keys"},
-                    UsageCase{"--keys nothere.txt", nullptr, "nothere.txt"}));
+                    UsageCase{"--keys nothere.txt", nullptr, "nothere.txt"},
+                    // A directory opens and reads as nothing: no script without keys.
+                    UsageCase{"--keys .", nullptr, "key script ."}));
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, HeadlessRunnerUsage,

@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadToken{"pass:99999999999999999999", 1, 1, "pass count"},
                     BadToken{"pass3", 1, 1, "unknown key name"},
                     BadToken{"shot:", 1, 1, "shot needs a name"},
-                    BadToken{"shots:a", 1, 1, "unknown key name"}));
+                    BadToken{"shots:a", 1, 1, "unknown key name"},
+                    // Binary junk is named byte by byte, not copied raw into the report.
+                    BadToken{"F1 \x01\xFF" "junk", 1, 4, "unknown key name \"\\x01\\xFFjunk\""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, KeyScriptBadToken,

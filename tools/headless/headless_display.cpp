@@ -10,4 +10,8 @@ void HeadlessDisplay::endOfPass() {
   clock_.advanceSeconds(tickSeconds_);
 }
 
+void HeadlessDisplay::endOfTitleStep() {
+  if (++titleSteps_ >= maxPasses_) throw StopRun{StopRun::Reason::MaxPasses};
+}
+
 }  // namespace lc

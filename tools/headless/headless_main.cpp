@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -59,7 +60,8 @@ void addOptions(CLI::App& app, CommandLine& line) {
   app.add_option("--png", line.pngFile, "Write the final screen to this PNG file")->type_name("FILE");
   app.add_option("--text", line.textFile, "Write the final screen's text (30 lines of 80, UTF-8) to this file")
       ->type_name("FILE");
-  app.add_option("--max-passes", line.options.maxPasses, "Stop after this many main-loop passes (default 100000)")
+  app.add_option("--max-passes", line.options.maxPasses,
+                 "Stop after this many main-loop passes, or as many steps of the title (default 100000)")
       ->type_name("N")
       ->check(wholeNumberFrom(1));
 }
@@ -70,8 +72,11 @@ bool readScript(const std::string& file, std::string& text) {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return true;
   }
+  // A directory opens as a stream that reads as empty, which would pass for
+  // a script without keys.
+  std::error_code error;
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!in || std::filesystem::is_directory(file, error)) {
     std::cerr << kRunner << "cannot read key script " << file << '\n';
     return false;
   }

@@ -38,7 +38,28 @@ std::string lowerCase(std::string_view text) {
   return out;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string byteText(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", c);
+  return buf;
+}
+
+// A token as the error shows it: bytes that are no printable ASCII (binary
+// junk, other encodings) as \xNN, so the message stays readable.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte <= 126) {
+      out += c;
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", byte);
+      out += buf;
+    }
+  }
+  return out + "\"";
+}
 
 // Walks the script byte by byte, keeping the line and column of the next byte.
 class Reader {
@@ -79,12 +100,6 @@ class Reader {
   int line_ = 1;
   int column_ = 1;
 };
-
-std::string byteText(unsigned char c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%02X", c);
-  return buf;
-}
 
 // A string token from its opening quote: one key per character.
 void readString(Reader& in, std::vector<ScriptAction>& out) {
