@@ -123,11 +123,11 @@ void showAboutScreen(Services& io, std::ostream& about) {
   static const char* const kName = "lunarcalc - Lunar Observing Calculator";
   static const char* const kLines[] = {
       "",
-      "Written and extended by the lunarcalc contributors.",
-      "Free software, built with the C++ standard library and SDL2.",
+      "First version written by the lunarcalc contributors.",
+      "Additions and later changes by the lunarcalc contributors.",
       "",
-      "Method: low-precision series for the Sun and the Moon after J. Meeus,",
-      "\"Astronomical Algorithms\", 2nd edition, Willmann-Bell, Richmond (1998).",
+      "Sun and Moon: series of the kind given in J. Meeus, \"Astronomical Algorithms\",",
+      "2nd edition, Willmann-Bell, Richmond, Virginia, 1998.",
       "",
       "Copyright (C) 2026 the lunarcalc contributors.",
       "",

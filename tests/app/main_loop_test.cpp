@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/main_loop.h"
+#include "app/title.h"
 #include "support/program_rig.h"
 
 namespace lc {
@@ -93,6 +95,32 @@ TEST_F(MainLoop, RunPass_markerStaysUntilTheNextFunctionKeyErasesIt) {
   EXPECT_EQ(discPixels(8) + discPixels(15) + discPixels(0), 201 * 201);
 }
 
+TEST_F(MainLoop, RunPass_newFeatureReplacesTheShownMarker) {
+  // Marker pixels (outline 1, inside 14) within 12 pixels of a world point.
+  auto markerPixelsNear = [&](int worldX, int worldY) {
+    int n = 0;
+    for (int y = 479 - worldY - 12; y <= 479 - worldY + 12; ++y)
+      for (int x = worldX - 12; x <= worldX + 12; ++x) {
+        const int c = rig.screen.bitmap.at(x, y);
+        n += c == 1 || c == 14;
+      }
+    return n;
+  };
+  rig.keys.push(kKeyF1);
+  rig.keys.type("30\r0\r");
+  runPass(rig.state, rig.io);
+  ASSERT_GT(markerPixelsNear(539, 429), 0);
+
+  rig.keys.push(kKeyF1);
+  rig.keys.type("0\r-45\r");
+  runPass(rig.state, rig.io);
+  EXPECT_EQ(rig.state.markerState, 1.0f);
+  EXPECT_EQ(rig.state.markerX, 469.0f);
+  EXPECT_EQ(markerPixelsNear(539, 429), 0) << "the old marker is still there";
+  EXPECT_GT(markerPixelsNear(469, 379), 0);
+  EXPECT_EQ(discPixels(2), 0);
+}
+
 TEST_F(MainLoop, RunPass_functionKeyStopsAClockSimulationAndHandsBackTheClock) {
   rig.keys.push(kKeyF4);
   rig.keys.type("01:00\r");
@@ -111,6 +139,83 @@ TEST_F(MainLoop, RunPass_functionKeyStopsAClockSimulationAndHandsBackTheClock) {
   runPass(rig.state, rig.io);
   EXPECT_EQ(rig.state.timeText, "21:00:00");
   EXPECT_EQ(rig.cells(15, 62, 13), std::string(13, ' '));
+}
+
+TEST_F(MainLoop, RunPass_keysBesideTheFunctionKeysLeaveSimulationAndMarker) {
+  // Only the texts of codes 201..205 stop a simulation and take the marker
+  // off; the neighbours 200 and 206 of that range, and Esc, do neither.
+  for (int key : {200, 206, 255, int{'x'}, 27}) {
+    rig.state.simulationOn = 1;
+    rig.state.simulationFromClock = 1;
+    rig.state.dateEntry = "";
+    rig.state.timeEntry = "";
+    rig.state.dayStep = 0;
+    rig.state.hourStep = 1;
+    rig.state.markerState = 1;
+    rig.state.markerX = 539;
+    rig.state.markerY = 379;
+    rig.keys.push(key);
+    runPass(rig.state, rig.io);
+    EXPECT_EQ(rig.state.simulationOn, 1.0f) << "key " << key;
+    EXPECT_EQ(rig.state.timeEntry, "22:00:00") << "key " << key;
+    EXPECT_EQ(rig.state.markerState, 1.0f) << "key " << key;
+    EXPECT_GT(discPixels(14), 0) << "key " << key;
+  }
+}
+
+TEST(MainScreen, SetUpMainScreen_programsItsColoursAndKeepsTheTitlesOthers) {
+  test::ProgramRig rig;
+  rig.keys.push(' ');  // ends the title at the first step of its colour cycle
+  showTitle(rig.state, rig.io);
+  setUpMainScreen(rig.state, rig.io);
+  const Rgb6 expected[kPaletteSize] = {
+      {0, 0, 0},    {0, 0, 0},    {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {63, 0, 63},
+      {0, 63, 0},  // 5 and 6 as the animation left them
+      {42, 42, 42}, {21, 21, 21}, {0, 0, 63},   {11, 11, 11},  // 10 keeps the title's grey
+      {0, 63, 63},  {63, 0, 0},   {63, 0, 63},  {63, 63, 21}, {63, 63, 63},
+  };
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const Rgb6 entry = rig.screen.bitmap.paletteEntry(i);
+    EXPECT_EQ(entry, expected[i]) << "colour " << i << ": " << int(entry.r) << "," << int(entry.g) << ","
+                                  << int(entry.b);
+  }
+}
+
+TEST(AboutScreen, ShowAboutScreen_layoutOfItsRows) {
+  test::ProgramRig rig;
+  setUpMainScreen(rig.state, rig.io);
+  std::ostringstream about;
+  showAboutScreen(rig.io, about);
+
+  // The colours other than the background on a text row.
+  auto inkOfRow = [&](int row) {
+    std::set<int> colours;
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (rig.screen.bitmap.at(x, y) != 0) colours.insert(rig.screen.bitmap.at(x, y));
+    return colours;
+  };
+  const std::string blank(80, ' ');
+  EXPECT_EQ(inkOfRow(1), std::set<int>{12});
+  EXPECT_EQ(inkOfRow(2), std::set<int>{12});
+  // A blank line, two credit lines, a blank line, the reference in two
+  // lines, a blank line, the rights line; nothing below it.
+  for (int row : {3, 6, 9}) EXPECT_EQ(rig.row(row), blank) << "row " << row;
+  for (int row : {4, 5, 7, 8, 10}) {
+    EXPECT_NE(rig.row(row), blank) << "row " << row;
+    EXPECT_EQ(inkOfRow(row), std::set<int>{7}) << "row " << row;
+  }
+  for (int row = 11; row <= 30; ++row) EXPECT_EQ(rig.row(row), blank) << "row " << row;
+  // The reference's first line gives the title between double quotes.
+  const std::string reference = rig.row(7);
+  const std::size_t open = reference.find('"');
+  ASSERT_NE(open, std::string::npos) << reference;
+  const std::size_t close = reference.find('"', open + 1);
+  ASSERT_NE(close, std::string::npos) << reference;
+  EXPECT_GT(close, open + 1) << reference;
+  // The same text goes to the standard output.
+  const std::string credit = rig.row(4).substr(0, rig.row(4).find_last_not_of(' ') + 1);
+  EXPECT_NE(about.str().find(credit + "\n"), std::string::npos) << about.str();
 }
 
 TEST(Program, RunProgram_escEndsWithTheAboutScreen) {

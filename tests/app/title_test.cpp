@@ -56,6 +56,22 @@ TEST_F(Title, ShowTitle_bandsHaveTheirColoursAndGreys) {
   }
 }
 
+TEST_F(Title, ShowTitle_programsItsColoursAndKeepsTheDefaults) {
+  show(0);
+  const struct {
+    int index;
+    Rgb6 colour;
+  } entries[] = {
+      {0, {0, 13, 35}},   {1, {10, 55, 63}},  {2, {10, 18, 39}},  {3, {0, 8, 32}},    {4, {42, 0, 0}},
+      {7, {42, 42, 42}}, {8, {21, 21, 21}}, {14, {63, 63, 21}}, {15, {63, 63, 63}},
+  };
+  for (const auto& e : entries) {
+    const Rgb6 entry = rig.screen.bitmap.paletteEntry(e.index);
+    EXPECT_EQ(entry, e.colour) << "colour " << e.index << ": " << int(entry.r) << "," << int(entry.g) << ","
+                               << int(entry.b);
+  }
+}
+
 TEST_F(Title, ShowTitle_gridLinesAreColourFour) {
   show(0);
   EXPECT_EQ(at(400, 240), 4);  // the parallels at +-0.1 degree
