@@ -29,6 +29,19 @@ void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
 // The clock of every case that starts from it.
 const CivilTime kClock{1999, 12, 31, 23, 59, 59};
 
+// A state holding the entries and the four steps of a case.
+AppState stateWith(const char* date, const char* time, float days, float hours, float minutes, float seconds) {
+  AppState s;
+  initialiseTables(s);
+  s.dateEntry = date;
+  s.timeEntry = time;
+  s.dayStep = days;
+  s.hourStep = hours;
+  s.minuteStep = minutes;
+  s.secondStep = seconds;
+  return s;
+}
+
 const AdvanceCase kAdvanceCases[] = {
     {"ClockOneSecondIntoTheNewYear", "", "", 0, 0, 0, 1, "01-01-2000", "00:00:00"},
     {"CapitalCLikeEmpty", "C", "C", 0, 0, 0, 1, "01-01-2000", "00:00:00"},
@@ -61,15 +74,8 @@ class AdvanceClock : public ::testing::TestWithParam<AdvanceCase> {};
 
 TEST_P(AdvanceClock, AdvanceClock_carriesIntoTheCalendar) {
   const AdvanceCase& c = GetParam();
-  AppState s;
-  initialiseTables(s);
+  AppState s = stateWith(c.dateEntry, c.timeEntry, c.days, c.hours, c.minutes, c.seconds);
   ManualClock clock(kClock);
-  s.dateEntry = c.dateEntry;
-  s.timeEntry = c.timeEntry;
-  s.dayStep = c.days;
-  s.hourStep = c.hours;
-  s.minuteStep = c.minutes;
-  s.secondStep = c.seconds;
 
   ASSERT_TRUE(advanceClock(s, clock));
   EXPECT_EQ(s.dateEntry, c.date);
@@ -103,15 +109,8 @@ class AdvanceClockRangeEnd : public ::testing::TestWithParam<RangeEndCase> {};
 
 TEST_P(AdvanceClockRangeEnd, AdvanceClock_outsideTheCalendarKeepsTheEntries) {
   const RangeEndCase& c = GetParam();
-  AppState s;
-  initialiseTables(s);
+  AppState s = stateWith(c.dateEntry, c.timeEntry, c.days, c.hours, c.minutes, c.seconds);
   ManualClock clock(kClock);
-  s.dateEntry = c.dateEntry;
-  s.timeEntry = c.timeEntry;
-  s.dayStep = c.days;
-  s.hourStep = c.hours;
-  s.minuteStep = c.minutes;
-  s.secondStep = c.seconds;
 
   EXPECT_FALSE(advanceClock(s, clock));
   EXPECT_EQ(s.dateEntry, c.dateEntry);
