@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/fatal_error.h"
 #include "support/dialog_rig.h"
 #include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 
 namespace lc {
 namespace {
@@ -211,15 +213,20 @@ TEST_F(SettingsFile, WriteSettings_failedWriteKeepsTheOldFile) {
 }
 
 TEST_F(SettingsFile, WriteSettings_unwritableDirectoryKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   test::writeBytes(file(), "8,\"Manila\"\r\n");
+  test::handToUnprivileged(dir.path());
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  AppState s;
-  s.timeZone = -4;
-  const std::optional<FatalError> failure = writeFailure(s, file());
+  // The child's status says whether it saw the failure it should.
+  EXPECT_EXIT(
+      {
+        test::dropRoot();
+        AppState s;
+        s.timeZone = -4;
+        const std::optional<FatalError> failure = writeFailure(s, file());
+        std::exit(failure && failure->condition().rfind("Cannot create file: ", 0) == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
   fs::permissions(dir.path(), fs::perms::owner_all);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->condition().rfind("Cannot create file: ", 0), 0u) << failure->condition();
   EXPECT_EQ(test::readBytes(file()), "8,\"Manila\"\r\n");
   EXPECT_TRUE(strayFiles().empty());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/queued_keys.h"
 #include "support/dialog_rig.h"
 #include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 
 namespace lc {
 namespace {
@@ -167,10 +169,21 @@ TEST_F(TimeZoneDialog, TimeZoneDialog_failedSaveEndsWithTheOldFileKept) {
 }
 
 TEST_F(TimeZoneDialog, TimeZoneDialog_unwritableDirectoryEndsWithTheOldFileKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  test::handToUnprivileged(rig.dir.path());
   fs::permissions(rig.dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
   rig.keys.type(kBackspace + "-4\r\r");
-  EXPECT_THROW(timeZoneDialog(rig.state, rig.io), FatalError);
+  // The child's status says whether the dialog ended with the fatal report.
+  EXPECT_EXIT(
+      {
+        test::dropRoot();
+        try {
+          timeZoneDialog(rig.state, rig.io);
+        } catch (const FatalError&) {
+          std::exit(0);
+        }
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
   fs::permissions(rig.dir.path(), fs::perms::owner_all);
   EXPECT_EQ(saved(), kSaved);
 }
