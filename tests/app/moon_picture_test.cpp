@@ -260,6 +260,23 @@ TEST_F(MoonPicture, UpdateMoonPicture_backwardStepDrawsOnceAtThePreviousPhase) {
   EXPECT_GT(changed, 0);
 }
 
+TEST_F(MoonPicture, UpdateMoonPicture_sweepStepsAddUpInSinglePrecision) {
+  // From 90 the float sums of 0.2 fall just short of each whole degree: the
+  // fifth is 90.99998, still within a sweep to 91, so a sixth step follows and
+  // the final one lands near 91.2. Sums kept in double would pass 91 after
+  // five steps and end the sweep at 91 itself.
+  const struct {
+    float from, to;
+    float lastAbove;  // the final sweep value lies above this, by at most 0.1
+  } sweeps[] = {{90, 91, 91.1f}, {90, 92, 92.1f}, {10, 11, 11.1f}};
+  for (const auto& w : sweeps) {
+    redrawAt(w.from);
+    pass(w.to);
+    EXPECT_GT(state.sweepPhase, w.lastAbove) << w.from << " to " << w.to;
+    EXPECT_LE(state.sweepPhase, w.lastAbove + 0.1f) << w.from << " to " << w.to;
+  }
+}
+
 TEST_F(MoonPicture, UpdateMoonPicture_simulationRedrawsTheDiameterInTheGibbousAndCrescentSteps) {
   const struct {
     float phase;
