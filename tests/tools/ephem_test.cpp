@@ -197,7 +197,7 @@ TEST_F(EphemTool, BadArguments_exitTwoWithOneLineAndNoOutput) {
       {"phases --from \"13-01-2024 00:00:00\"", "date"},
       {"phases --from \"12-01-2024 00:00:00\" --count 0", "--count"},
       {"events --from \"12-01-2024 00:00:00\" --count 2", "--colongitude or --feature"},
-      {"events --from \"12-01-2024 00:00:00\" --count 2 --colongitude 360", "--colongitude"},
+      {"events --from \"12-01-2024 00:00:00\" --count 2 --colongitude 360", "--colongitude: 360 is outside 0 <= C < 360"},
       {"events --from \"12-01-2024 00:00:00\" --count 2 --feature 0,0 --altitude 95", "--altitude"},
       {"events --from \"12-01-2024 00:00:00\" --count 2 --altitude 5 --colongitude 3", "altitude"},
       {"orbit --from \"12-01-2024 00:00:00\"", "orbit"},
@@ -208,6 +208,21 @@ TEST_F(EphemTool, BadArguments_exitTwoWithOneLineAndNoOutput) {
     EXPECT_EQ(r.out, "") << c.args;
     EXPECT_NE(r.err.find(c.names), std::string::npos) << c.args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+  }
+}
+
+TEST_F(EphemTool, UnwritableOutput_exitsOneWithOneLine) {
+  // A full device refuses every write; the long table must stop at the first
+  // refusal rather than compute its million rows.
+  for (const char* args : {"table --from \"04-12-1992 21:00:00\" --count 3 --step 06:00:00",
+                           "table --from \"04-12-1992 21:00:00\" --count 1000000 --step 00:01:00 --format json",
+                           "phases --from \"04-12-1992 21:00:00\" --count 2",
+                           "events --from \"04-12-1992 21:00:00\" --count 1 --colongitude 358"}) {
+    const test::CommandResult r =
+        test::runCommand(dir.path(), "( '" LUNARCALC_EPHEM "' " + std::string(args) + " >/dev/full )");
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.err.find("cannot write the output"), std::string::npos) << args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
 }
 

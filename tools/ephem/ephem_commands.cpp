@@ -189,7 +189,7 @@ void runEvents(std::ostream& out, const Common& c, const std::optional<std::stri
   if (colongitude) {
     target.colongitudeDeg = parseNumber("--colongitude", *colongitude);
     if (target.colongitudeDeg < 0 || target.colongitudeDeg >= 360)
-      throw UsageError("--colongitude: " + *colongitude + " is outside 0..360");
+      throw UsageError("--colongitude: " + *colongitude + " is outside 0 <= C < 360 (give 0 for 360)");
   } else {
     const Feature f = parseFeature(*featureText);
     target.kind = EventTarget::Kind::Sunrise;

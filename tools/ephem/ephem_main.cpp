@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ephem/ephem_commands.h"
+#include "ephem/record_writer.h"
 
 namespace lc {
 namespace {
@@ -30,7 +31,8 @@ int run(int argc, char** argv) {
       "  lunarcalc-ephem events --from \"12-01-2026 00:00:00\" --count 3 --colongitude 358\n"
       "  lunarcalc-ephem events --from \"12-01-2026 00:00:00\" --count 3 --feature 9.6,-20.1\n"
       "Single-precision values print with 9 significant digits, julianDay with 17.\n"
-      "Bad arguments give one line on standard error and exit status 2.");
+      "Bad arguments give one line on standard error and exit status 2; output that\n"
+      "cannot be written, exit status 1.");
 
   Common table, phases, events;
   std::optional<std::string> to, featureTable, featureEvent, colongitude, altitude;
@@ -55,7 +57,7 @@ int run(int argc, char** argv) {
   CLI::App* eventsCmd = app.add_subcommand("events", "when the colongitude reaches C, or the Sun rises over a feature");
   addCommon(eventsCmd, events);
   eventsCmd->add_option("--count", events.count, "number of events")->required();
-  auto* colOpt = eventsCmd->add_option("--colongitude", colongitude, "colongitude C to reach, degrees 0..360");
+  auto* colOpt = eventsCmd->add_option("--colongitude", colongitude, "colongitude C to reach, degrees, 0 <= C < 360");
   auto* featOpt = eventsCmd->add_option("--feature", featureEvent, "LAT,LON of a lunar feature (degrees)");
   auto* altOpt = eventsCmd->add_option("--altitude", altitude, "the Sun's altitude to rise through (default 0)");
   colOpt->excludes(featOpt);
@@ -82,6 +84,9 @@ int run(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::cerr << "lunarcalc-ephem: " << e.what() << "\n";
     return 2;
+  } catch (const OutputError& e) {
+    std::cerr << "lunarcalc-ephem: " << e.what() << "\n";
+    return 1;
   }
   return 0;
 }

@@ -38,6 +38,7 @@ RecordWriter::RecordWriter(std::ostream& out, RecordFormat format, std::vector<s
   } else {
     out_ << "[";
   }
+  checkWritten();
 }
 
 void RecordWriter::write(const std::vector<Field>& record) {
@@ -55,11 +56,17 @@ void RecordWriter::write(const std::vector<Field>& record) {
     out_ << (first_ ? "\n" : ",\n") << object.dump();
   }
   first_ = false;
+  checkWritten();
 }
 
 void RecordWriter::finish() {
   if (format_ == RecordFormat::Json) out_ << (first_ ? "]\n" : "\n]\n");
   out_.flush();
+  checkWritten();
+}
+
+void RecordWriter::checkWritten() const {
+  if (!out_) throw OutputError("cannot write the output");
 }
 
 }  // namespace lc

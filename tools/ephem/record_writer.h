@@ -4,6 +4,7 @@
 // any length runs in bounded memory.
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,6 +12,12 @@
 namespace lc {
 
 enum class RecordFormat { Csv, Json };
+
+// The stream refused the records (a full disk, a closed pipe): thrown as
+// soon as the failure shows, so a long table stops there.
+struct OutputError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // A field is either text or a number already formatted to its digits.
 struct Field {
@@ -30,6 +37,8 @@ class RecordWriter {
   void finish();
 
  private:
+  void checkWritten() const;
+
   std::ostream& out_;
   RecordFormat format_;
   std::vector<std::string> keys_;
