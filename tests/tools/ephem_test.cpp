@@ -116,6 +116,31 @@ TEST_F(EphemTool, ColongitudeEvents_reachTheValueAboutALunationApart) {
   }
 }
 
+TEST_F(EphemTool, ColongitudeEvents_onceALunationWhereTheEngineSteps) {
+  // Near the ends of the calendar the engine's colongitude moves in coarse
+  // single-precision steps and falls back across the target once or twice
+  // after reaching it; each reaching is still one event.
+  struct Case {
+    const char* from;
+    const char* colongitude;
+  };
+  for (const Case& c : {Case{"09-01-0001 00:00:00", "0"}, Case{"07-15-0001 00:00:00", "90"},
+                        Case{"12-10-4000 00:00:00", "0"}, Case{"12-15-7000 00:00:00", "0"},
+                        Case{"03-20-8000 00:00:00", "90"}}) {
+    const json events =
+        ephemJson(std::string("events --from \"") + c.from + "\" --zone 0 --count 3 --colongitude " + c.colongitude);
+    ASSERT_EQ(events.size(), 3u) << c.from;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+      CivilTime a, b;
+      ASSERT_TRUE(parseCivilTime(events[i - 1]["date"], events[i - 1]["time"].get<std::string>() + ":00", a));
+      ASSERT_TRUE(parseCivilTime(events[i]["date"], events[i]["time"].get<std::string>() + ":00", b));
+      const double days = (secondsSinceEpoch(b) - secondsSinceEpoch(a)) / 86400.0;
+      EXPECT_GT(days, 28.0) << c.from << " event " << i + 1;
+      EXPECT_LT(days, 31.0) << c.from << " event " << i + 1;
+    }
+  }
+}
+
 TEST_F(EphemTool, SunriseEvents_findTheAltitudeRisingThroughTheValue) {
   struct Case {
     const char* feature;

@@ -42,10 +42,18 @@ void findEvents(AppState& s, const CivilTime& from, int count, const EventTarget
   long long t = secondsSinceEpoch(from);
   Sample before = sampleAt(s, t, target);
   int found = 0;
+  // The colongitude comes back to a value only after a whole turn, but
+  // centuries away from the present the engine's single-precision values
+  // move in steps of up to a few degrees and can fall back across the
+  // target for an hour or two after reaching it. After an event the next
+  // one counts only once the colongitude has come round to more than a
+  // quarter turn short of the target.
+  bool armed = true;
   while (found < count && t < kLastSecond) {
     const long long next = std::min(t + kScanStep, kLastSecond);
     const Sample after = sampleAt(s, next, target);
-    if (crosses(before, after)) {
+    if (target.kind == EventTarget::Kind::Colongitude && after.offset < -90) armed = true;
+    if (armed && crosses(before, after)) {
       long long lo = t, hi = next;  // the event lies after lo, at or before hi
       Sample atHi = after;
       while (hi - lo > 1) {
@@ -60,6 +68,7 @@ void findEvents(AppState& s, const CivilTime& from, int count, const EventTarget
       }
       onEvent(civilTimeAt(hi), atHi.value);
       ++found;
+      armed = target.kind != EventTarget::Kind::Colongitude;
     }
     t = next;
     before = after;
