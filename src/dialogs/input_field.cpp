@@ -22,15 +22,15 @@ struct Field {
   int row;
   int column;
   int width;   // the most characters the user may type
-  int extent;  // the columns the text may cover: width, or a longer initial text
+  int room;    // the most characters shown: width, or up to the row end for a longer initial text
+  int extent;  // the columns the shown text may cover: width, or a longer initial text
 };
 
 // A text that was never typed here (a hand-edited settings file) may be wider
-// than the field; it is kept as far as it fits on the row with the cursor
-// mark after it, so nothing wraps onto the next row.
-std::string fitToRow(const std::string& initial, const Field& field) {
-  const int room = std::max(field.width, kTextColumns - field.column - 1);
-  return initial.substr(0, static_cast<std::size_t>(std::min(room, length(initial))));
+// than the field. It is kept whole; the screen shows as much as fits on the
+// row with the cursor mark after it, so nothing wraps onto the next row.
+std::string visiblePart(const std::string& text, const Field& field) {
+  return text.substr(0, static_cast<std::size_t>(std::min(field.room, length(text))));
 }
 
 void show(TextGrid& text, const Field& field, const std::string& shown, const std::string& after) {
@@ -44,12 +44,13 @@ void show(TextGrid& text, const Field& field, const std::string& shown, const st
 std::string inputField(Services& io, double row, double column, double width, const std::string& initial) {
   TextGrid& grid = io.screen.text;
   Field field{static_cast<int>(wholeNumber(row)), static_cast<int>(wholeNumber(column)),
-              static_cast<int>(wholeNumber(width)), 0};
-  std::string text = fitToRow(initial, field);
-  field.extent = std::max(field.width, length(text));
+              static_cast<int>(wholeNumber(width)), 0, 0};
+  field.room = std::max(field.width, kTextColumns - field.column - 1);
+  std::string text = initial;
+  field.extent = std::max(field.width, length(visiblePart(text, field)));
 
   grid.moveCursor(field.row, field.column);
-  grid.printText(text, false);
+  grid.printText(visiblePart(text, field), false);
   grid.printText(kCursorMark, false);
   grid.printText(blanks(field.width - length(text)), true);
 
@@ -58,7 +59,7 @@ std::string inputField(Services& io, double row, double column, double width, co
     const char c = key[0];
     const auto code = static_cast<unsigned char>(c);
     if (c == kEnter) {
-      show(grid, field, text, " ");
+      show(grid, field, visiblePart(text, field), " ");
       return text;
     }
     if (c == kEsc) {
@@ -70,7 +71,7 @@ std::string inputField(Services& io, double row, double column, double width, co
     } else if (code >= 32 && code <= 127) {
       if (length(text) < field.width) text += c;
     }
-    show(grid, field, text, kCursorMark);
+    show(grid, field, visiblePart(text, field), kCursorMark);
   }
 }
 

@@ -122,17 +122,29 @@ TEST_F(InputField, InputField_longInitialTextIsKeptWhole) {
   EXPECT_EQ(inputField(rig.io, 14, 14, 3, zone), "12345.67");
 }
 
-TEST_F(InputField, InputField_initialTextBeyondTheRowIsCutAtTheRowEnd) {
-  const std::string place(100, 'p');
-  rig.screen.text.moveCursor(15, 1);
-  rig.screen.text.printText(std::string(80, 'Y'), true);
-  rig.keys.push(13);
-  // Columns 14..78 hold the text, 79..80 the cursor mark while editing.
-  EXPECT_EQ(inputField(rig.io, 14, 14, 15, place), std::string(65, 'p'));
-  EXPECT_EQ(rig.cells(14, 14, 67), std::string(65, 'p') + "  ");
-  EXPECT_EQ(rig.screen.text.row(), 15);
-  EXPECT_EQ(rig.screen.text.column(), 1);
-  EXPECT_EQ(rig.row(15), std::string(80, 'Y')) << "nothing wrapped onto the next row";
+TEST_F(InputField, InputField_initialTextBeyondTheRowIsShownToTheRowEndAndKeptWhole) {
+  const std::string place = std::string(60, 'p') + std::string(40, 'q');
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"Enter", {13}, place},
+      {"Backspace takes the hidden last character", {8, 13}, place.substr(0, 99)},
+      {"no typing beyond the width", {'x', 13}, place},
+  };
+  for (const Case& c : cases) {
+    rig.screen.text.moveCursor(15, 1);
+    rig.screen.text.printText(std::string(80, 'Y'), true);
+    for (int key : c.keys) rig.keys.push(key);
+    EXPECT_EQ(inputField(rig.io, 14, 14, 15, place), c.result) << c.what;
+    // Columns 14..78 show the text's start, 79..80 held the cursor mark while editing.
+    EXPECT_EQ(rig.cells(14, 14, 67), place.substr(0, 65) + "  ") << c.what;
+    EXPECT_EQ(rig.screen.text.row(), 15) << c.what;
+    EXPECT_EQ(rig.screen.text.column(), 1) << c.what;
+    EXPECT_EQ(rig.row(15), std::string(80, 'Y')) << c.what << ": something wrapped onto the next row";
+  }
 }
 
 TEST_F(InputField, InputField_escAfterALongInitialTextBlanksAllOfIt) {

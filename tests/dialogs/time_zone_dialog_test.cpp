@@ -125,12 +125,15 @@ TEST_F(TimeZoneDialog, TimeZoneDialog_escInThePlaceFieldKeepsTheNewZoneUnsaved) 
 }
 
 TEST_F(TimeZoneDialog, TimeZoneDialog_handEditedLongPlaceIsKept) {
-  rig.state.placeName = "A place far longer than fifteen";
-  fs::remove(rig.io.settingsFile);
-  rig.keys.type("\r\r");
-  timeZoneDialog(rig.state, rig.io);
-  EXPECT_EQ(rig.state.placeName, "A place far longer than fifteen");
-  EXPECT_FALSE(fs::exists(rig.io.settingsFile));
+  // Wider than the field, and wider than the rest of the row.
+  for (const std::string& place : {std::string("A place far longer than fifteen"), std::string(100, 'p')}) {
+    rig.state.placeName = place;
+    fs::remove(rig.io.settingsFile);
+    rig.keys.type("\r\r");
+    timeZoneDialog(rig.state, rig.io);
+    EXPECT_EQ(rig.state.placeName, place) << place.size() << " characters";
+    EXPECT_FALSE(fs::exists(rig.io.settingsFile)) << place.size() << " characters";
+  }
 }
 
 TEST_F(TimeZoneDialog, TimeZoneDialog_showsTitleFieldsAndHelp) {
