@@ -141,6 +141,24 @@ TEST_F(MainLoop, RunPass_functionKeyStopsAClockSimulationAndHandsBackTheClock) {
   EXPECT_EQ(rig.cells(15, 62, 13), std::string(13, ' '));
 }
 
+TEST_F(MainLoop, RunPass_functionKeyStopsAnEnteredSimulationAtItsLastInstant) {
+  rig.state.dateEntry = "04-12-1992";
+  rig.state.timeEntry = "21:00:00";
+  rig.keys.push(kKeyF4);
+  rig.keys.type("01:00\r");
+  runPass(rig.state, rig.io);
+  runPass(rig.state, rig.io);
+  ASSERT_EQ(rig.state.timeEntry, "23:00:00");
+
+  rig.keys.push(kKeyF5);
+  runPass(rig.state, rig.io);
+  EXPECT_EQ(rig.state.simulationOn, 0.0f);
+  EXPECT_EQ(rig.state.dateEntry, "04-12-1992");
+  EXPECT_EQ(rig.state.timeEntry, "23:00:00");
+  runPass(rig.state, rig.io);
+  EXPECT_EQ(rig.state.timeText, "23:00:00") << "the instant moved on after the stop";
+}
+
 TEST_F(MainLoop, RunPass_keysBesideTheFunctionKeysLeaveSimulationAndMarker) {
   // Only the texts of codes 201..205 stop a simulation and take the marker
   // off; the neighbours 200 and 206 of that range, and Esc, do neither.
@@ -216,6 +234,29 @@ TEST(AboutScreen, ShowAboutScreen_layoutOfItsRows) {
   // The same text goes to the standard output.
   const std::string credit = rig.row(4).substr(0, rig.row(4).find_last_not_of(' ') + 1);
   EXPECT_NE(about.str().find(credit + "\n"), std::string::npos) << about.str();
+}
+
+TEST(Program, RunProgram_escInsideADialogOnlyLeavesTheDialog) {
+  test::ProgramRig rig;
+  const auto dir = std::filesystem::temp_directory_path() / ("lc-dialog-esc-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  rig.io.settingsFile = dir / "MARELO.DAT";
+  { std::ofstream(rig.io.settingsFile, std::ios::binary) << "8,\"Manila\"\r\n"; }
+  rig.keys.type(" ");  // ends the title
+  // Esc in each dialog's first field, then one more that the loop's poll sees.
+  for (int key : {kKeyF1, kKeyF2, kKeyF3, kKeyF4}) {
+    rig.keys.push(key);
+    rig.keys.push(27);
+  }
+  rig.keys.push('x');
+  rig.keys.push(27);
+  std::ostringstream about;
+  runProgram(rig.state, rig.io, about);
+  std::filesystem::remove_all(dir);
+
+  EXPECT_TRUE(rig.keys.empty()) << rig.keys.size() << " keys left: the program ended inside a dialog";
+  EXPECT_EQ(rig.state.lastKey, std::string(1, '\x1b'));
+  EXPECT_EQ(rig.cells(1, 1, 9), "lunarcalc");
 }
 
 TEST(Program, RunProgram_escEndsWithTheAboutScreen) {
