@@ -26,12 +26,10 @@ const std::string kEscKey(1, '\x1b');
 
 std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
 
-// F1..F5 produce the texts of codes 201..205; the byte-wise comparison with
-// the texts of 200 and 206 picks out exactly those.
-bool isFunctionKeyText(const std::string& key) {
-  auto bytes = [](const std::string& t) { return std::basic_string<unsigned char>(t.begin(), t.end()); };
-  return bytes(key) > bytes(keyText(200)) && bytes(key) < bytes(keyText(206));
-}
+// F1..F5 produce the texts of codes 201..205; comparing with the texts of
+// 200 and 206 picks out exactly those, as std::string compares its
+// characters as unsigned bytes.
+bool isFunctionKeyText(const std::string& key) { return key > keyText(200) && key < keyText(206); }
 
 void chooseWorkingInstant(AppState& s, Clock& clock) {
   s.dateText = selectsClock(s.dateEntry) ? clockDate(clock) : s.dateEntry;
