@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialogs/input_field.h"
 #include "platform/clock.h"
@@ -11,7 +12,7 @@ namespace lc {
 
 namespace {
 
-constexpr const char* kHelpLines[] = {
+constexpr std::string_view kHelpLines[] = {
     "     To use the actual current time or date enter C for the time or date. To",
     "  use the most recently used time or date, enter nothing.",
     "     You can enter the date in one of these forms: mm/dd/yyyy, mm-dd-yyyy,",
@@ -70,14 +71,7 @@ std::optional<std::string> askUntilAccepted(Services& io, int row, int width, Ac
   }
 }
 
-void printLayout(TextGrid& text) {
-  text.moveCursor(12, 1);
-  text.setTextColour(9);
-  text.printText("Time and date", true);
-  text.moveCursor(18, 1);
-  text.setTextColour(7);
-  for (const char* line : kHelpLines) text.printText(line, true);
-}
+void printLayout(TextGrid& text) { printDialogLayout(text, "Time and date", 18, kHelpLines); }
 
 }  // namespace
 

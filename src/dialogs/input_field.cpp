@@ -86,4 +86,14 @@ void clearDialogArea(Painter& painter) {
   painter.fillBox(0, 208, 639, 16, 0);
 }
 
+void printDialogLayout(TextGrid& text, std::string_view heading, int helpRow,
+                       std::span<const std::string_view> helpLines) {
+  text.moveCursor(12, 1);
+  text.setTextColour(9);
+  text.printText(heading, true);
+  text.moveCursor(helpRow, 1);
+  text.setTextColour(7);
+  for (const std::string_view line : helpLines) text.printText(line, true);
+}
+
 }  // namespace lc

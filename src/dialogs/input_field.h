@@ -1,6 +1,7 @@
 #pragma once
 // The one-line editor of every dialog, and the dialog area of the screen.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ std::string inputField(Services& io, double row, double column, double width, co
 std::string charAt(std::string_view text, double position);
 // Blanks the dialogs' part of the main screen.
 void clearDialogArea(Painter& painter);
+// A dialog's heading on row 12 in colour 9 and its help, line by line from
+// helpRow down, in colour 7, which stays the text colour.
+void printDialogLayout(TextGrid& text, std::string_view heading, int helpRow,
+                       std::span<const std::string_view> helpLines);
 
 }  // namespace lc

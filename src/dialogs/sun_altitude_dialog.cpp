@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "astro/colongitude.h"
 #include "dialogs/input_field.h"
@@ -19,15 +20,12 @@ const std::string kDegreeSign(1, '\xF8');
 
 float radians(const AppState& s, float degrees) { return static_cast<float>(degrees * s.degToRad); }
 
-void printLayout(TextGrid& text) {
-  text.moveCursor(12, 1);
-  text.setTextColour(9);
-  text.printText("Altitude of Sun at lunar feature", true);
-  text.moveCursor(20, 1);
-  text.setTextColour(7);
-  text.printText("     Enter north latitudes and east longtitudes positive and south latitudes", true);
-  text.printText("  and west longtitudes negative.", true);
-}
+constexpr std::string_view kHelpLines[] = {
+    "     Enter north latitudes and east longtitudes positive and south latitudes",
+    "  and west longtitudes negative.",
+};
+
+void printLayout(TextGrid& text) { printDialogLayout(text, "Altitude of Sun at lunar feature", 20, kHelpLines); }
 
 // The field until its number lies in -limit..limit; text that is no number
 // counts as 0. Nothing after Esc.

@@ -1,6 +1,7 @@
 #include "dialogs/time_zone_dialog.h"
 
 #include <string>
+#include <string_view>
 
 #include "dialogs/input_field.h"
 #include "dialogs/settings_file.h"
@@ -14,15 +15,12 @@ constexpr int kFieldColumn = 14;
 constexpr int kZoneWidth = 3;
 constexpr int kPlaceWidth = 15;
 
-void printLayout(TextGrid& text) {
-  text.moveCursor(12, 1);
-  text.setTextColour(9);
-  text.printText("Earth Time Zone", true);
-  text.moveCursor(18, 1);
-  text.setTextColour(7);
-  text.printText("     Enter new time zone (+12 to -12). For example, if you live in New York,", true);
-  text.printText("  enter -4 (EDT). Manila is +8. London is +0.", true);
-}
+constexpr std::string_view kHelpLines[] = {
+    "     Enter new time zone (+12 to -12). For example, if you live in New York,",
+    "  enter -4 (EDT). Manila is +8. London is +0.",
+};
+
+void printLayout(TextGrid& text) { printDialogLayout(text, "Earth Time Zone", 18, kHelpLines); }
 
 // The zone field until its number lies strictly between -13 and 13; every
 // try starts again from the current zone. Esc and an empty entry count as 0.

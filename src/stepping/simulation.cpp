@@ -1,6 +1,7 @@
 #include "stepping/simulation.h"
 
 #include <string>
+#include <string_view>
 
 #include "dialogs/date_time_dialog.h"
 #include "dialogs/input_field.h"
@@ -11,7 +12,7 @@ namespace lc {
 
 namespace {
 
-constexpr const char* kHelpLines[] = {
+constexpr std::string_view kHelpLines[] = {
     "     This option will run forward the time and will show the progression of the",
     "  Moon around the Earth. ",
     "     Possible time increment values are from 00:00:01 to 23:59:59. You can en-",
@@ -19,13 +20,7 @@ constexpr const char* kHelpLines[] = {
 };
 
 void printLayout(TextGrid& text) {
-  text.moveCursor(12, 1);
-  text.setTextColour(9);
-  text.printText("Simulation", true);
-  text.printText("", true);
-  text.setTextColour(7);
-  text.moveCursor(18, 1);
-  for (const char* line : kHelpLines) text.printText(line, true);
+  printDialogLayout(text, "Simulation", 18, kHelpLines);
   text.moveCursor(14, 1);
   text.printText("  Time increment:", true);
 }
