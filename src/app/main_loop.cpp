@@ -78,13 +78,11 @@ void setUpMainScreen(AppState& s, Services& io) {
   Screen& screen = io.screen;
   screen.setPalette(0, Screen::rgb(0, 0, 0));
   screen.clearScreen();
-  screen.setPalette(1, Screen::rgb(0, 0, 0));
-  screen.setPalette(2, Screen::rgb(0, 42, 0));
-  screen.setPalette(3, Screen::rgb(0, 42, 42));
-  screen.setPalette(9, Screen::rgb(0, 0, 63));
-  screen.setPalette(11, Screen::rgb(0, 63, 63));
-  screen.setPalette(12, Screen::rgb(63, 0, 0));
-  screen.setPalette(13, Screen::rgb(63, 0, 63));
+  static constexpr Screen::PaletteSetting kMainPalette[] = {
+      {1, 0, 0, 0},   {2, 0, 42, 0},  {3, 0, 42, 42},  {9, 0, 0, 63},
+      {11, 0, 63, 63}, {12, 63, 0, 0}, {13, 63, 0, 63},
+  };
+  screen.setPalettes(kMainPalette);
   screen.painter.setWorldWindow(0, 0, 639, 479);
   printPanelFrame(screen.text);
   drawEmptyDisc(screen.painter);

@@ -52,12 +52,10 @@ void setTitlePalette(Screen& screen) {
     const int grey = 3 * i - 19;  // 8, 11, 14, 17, 20: darkest at the top
     screen.setPalette(i, Screen::rgb(grey, grey, grey));
   }
-  screen.setPalette(0, Screen::rgb(0, 13, 35));
-  screen.setPalette(1, Screen::rgb(10, 55, 63));
-  screen.setPalette(2, Screen::rgb(10, 18, 39));
-  screen.setPalette(3, Screen::rgb(0, 8, 32));
-  screen.setPalette(5, Screen::rgb(63, 1, 62));
-  screen.setPalette(6, Screen::rgb(0, 62, 1));
+  static constexpr Screen::PaletteSetting kScenePalette[] = {
+      {0, 0, 13, 35}, {1, 10, 55, 63}, {2, 10, 18, 39}, {3, 0, 8, 32}, {5, 63, 1, 62}, {6, 0, 62, 1},
+  };
+  screen.setPalettes(kScenePalette);
 }
 
 // Meridians and parallels on the right half of the sphere at (280, 240),
