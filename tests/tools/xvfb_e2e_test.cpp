@@ -279,6 +279,16 @@ class WindowedProgram : public testing::Test {
     startServer();
   }
 
+  // A server ended by a signal it can catch removes its socket and lock
+  // files; a killed one leaves them in /tmp.
+  void TearDown() override {
+    program.reset();
+    if (server) {
+      server->signal(SIGTERM);
+      server->waitForExit(kPatience);
+    }
+  }
+
   void startServer() {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -287,10 +297,13 @@ class WindowedProgram : public testing::Test {
     options.err = dir.path() / "xvfb.txt";
     options.keepOpen = fds[1];
     server.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                            "-nolisten", "tcp"},
+                                            "-nolisten", "tcp", "-noreset"},
                    environmentWith({}), options);
     close(fds[1]);
-    // The server writes its display number once it accepts clients.
+    // The server writes its display number once it accepts clients. Without
+    // -noreset it resets whenever its last client leaves, and drops a client
+    // that connects meanwhile: the program starting just as a screenshot
+    // tool disconnects would then find no display.
     std::string number;
     const auto until = SteadyClock::now() + kPatience;
     pollfd reader{fds[0], POLLIN, 0};
