@@ -30,17 +30,22 @@ constexpr std::array<Texts, 8> kInstants = {{
     {"03-01-2100", "18:45:59"},
 }};
 
+// Puts the next instant of the table into the state and parses it.
+void loadNextInstant(lc::AppState& s, std::size_t& next) {
+  const Texts& t = kInstants[next];
+  next = (next + 1) % kInstants.size();
+  s.dateText = t.date;
+  s.timeText = t.time;
+  lc::parseWorkingInstant(s);
+}
+
 void BM_EngineChain(benchmark::State& bench) {
   lc::AppState s;
   lc::initialiseTables(s);
   s.timeZone = 1;
   std::size_t next = 0;
   for (auto _ : bench) {
-    const Texts& t = kInstants[next];
-    next = (next + 1) % kInstants.size();
-    s.dateText = t.date;
-    s.timeText = t.time;
-    lc::parseWorkingInstant(s);
+    loadNextInstant(s, next);
     lc::computeJulianDate(s);
     lc::computeSunMoon(s);
     lc::computeColongitude(s);
@@ -58,11 +63,7 @@ void BM_PhaseSearchTrial(benchmark::State& bench) {
   lc::initialiseTables(s);
   std::size_t next = 0;
   for (auto _ : bench) {
-    const Texts& t = kInstants[next];
-    next = (next + 1) % kInstants.size();
-    s.dateText = t.date;
-    s.timeText = t.time;
-    lc::parseWorkingInstant(s);
+    loadNextInstant(s, next);
     lc::computeJulianDate(s);
     lc::computeSunMoon(s);
     benchmark::DoNotOptimize(lc::computePhase(s).phaseMeasure);
