@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_state.h"
-#include "app/moon_picture.h"
-#include "app/panel.h"
-#include "platform/screen.h"
+#include "ui/app_state.h"
+#include "ui/moon_picture.h"
+#include "ui/panel.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "astro/engine.h"
+#include "classic/engine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <streambuf>
 
-#include "ephem/ephem_commands.h"
-#include "ephem/record_writer.h"
+#include "planning/commands.h"
+#include "output/record_writer.h"
 
 namespace {
 

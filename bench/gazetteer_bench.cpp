@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ephem/gazetteer.h"
+#include "planning/gazetteer.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_state.h"
-#include "app/main_loop.h"
-#include "platform/services.h"
+#include "ui/app_state.h"
+#include "ui/main_loop.h"
+#include "ui/services.h"
 #include "support/null_display.h"
 #include "support/queued_keys.h"
 

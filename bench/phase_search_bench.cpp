@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "astro/engine.h"
-#include "platform/clock.h"
-#include "stepping/phase_search.h"
+#include "classic/engine.h"
+#include "core/clock.h"
+#include "classic/phase_search.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "astro/precise_model.h"
-#include "astro/precise_search.h"
+#include "ephemeris/precise_model.h"
+#include "ephemeris/precise_search.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <numbers>
 
-#include "platform/bitmap.h"
-#include "platform/painter.h"
+#include "screen/bitmap.h"
+#include "screen/painter.h"
 
 namespace {
 

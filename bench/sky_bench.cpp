@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "astro/precise_model.h"
-#include "ephem/sky.h"
+#include "ephemeris/precise_model.h"
+#include "ephemeris/sky.h"
 
 namespace {
 

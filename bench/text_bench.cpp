@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/bitmap.h"
-#include "platform/text_format.h"
-#include "platform/text_grid.h"
+#include "screen/bitmap.h"
+#include "core/text_format.h"
+#include "screen/text_grid.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # Every target of the project gets the same warnings and floating-point rules:
 # no contracted multiply-adds and no fast-math, since both change the
-# single-precision results the engine is specified by.
+# single-precision results of the calculator's engine.
 function(lunarcalc_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math)
   if(LUNARCALC_SANITIZE)
@@ -9,24 +9,15 @@ function(lunarcalc_target_options target)
   endif()
 endfunction()
 
-# A subsystem library made of every .cpp in its folder (those named in
-# EXCLUDE stay out).
+# A library made of every .cpp in its folder under src/ (and the SOURCES
+# given), linking what its row of the layering table allows: PUBLIC what its
+# headers expose, PRIVATE what only its sources use.
 function(lunarcalc_library name dir)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  foreach(ex IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "/${ex}$")
-  endforeach()
-  if(NOT sources)
-    # A subsystem still without code: headers only.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_LINK})
-    return()
-  endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC ${sources} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   lunarcalc_target_options(${name})
 endfunction()
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "astro/precise_model.h"
-#include "ephem/ephem_commands.h"
-#include "ephem/ephemeris_files.h"
-#include "ephem/record_writer.h"
+#include "ephemeris/precise_model.h"
+#include "planning/commands.h"
+#include "ephemeris/ephemeris_files.h"
+#include "output/record_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "headless/key_script.h"
-#include "platform/keyboard.h"
+#include "screen/keyboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);

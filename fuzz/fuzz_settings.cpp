@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dialogs/settings_file.h"
-#include "platform/fatal_error.h"
+#include "settings/settings_file.h"
+#include "core/fatal_error.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/date_time_dialog.h"
-#include "dialogs/time_zone_dialog.h"
-#include "platform/text_format.h"
+#include "classic/entry_texts.h"
+#include "ui/time_zone_dialog.h"
+#include "core/text_format.h"
 
 namespace {
 

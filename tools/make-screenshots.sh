@@ -6,7 +6,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target lunarcalc-headless -j"$(nproc)"
-runner="$root/build/tools/lunarcalc-headless"
+runner="$root/build/apps/lunarcalc-headless"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for script in "$root"/docs/screens/*.keys; do

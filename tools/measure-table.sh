@@ -7,7 +7,7 @@
 set -eu
 build=${1:-build}
 rows=${2:-1000000}
-ephem="$build/tools/lunarcalc-ephem"
+ephem="$build/apps/lunarcalc-ephem"
 for format in csv json; do
   for run in 1 2 3; do
     { /usr/bin/time -f "%e %M" "$ephem" table --model classic --from "01-01-2000 00:00:00" --count "$rows" \

@@ -3,7 +3,7 @@
 # of one core it takes while the title animates, while a time-lapse runs and
 # while the clock mode idles, and how long it takes to show its first frame.
 #
-#   tools/measure-window.sh build/src/lunarcalc [seconds per mode]
+#   tools/measure-window.sh build/apps/lunarcalc [seconds per mode]
 #
 # Needs Xvfb, xdotool, xwininfo, a C compiler and the Xlib headers (libx11-dev).
 set -euo pipefail

@@ -7,5 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" run
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DLUNARCALC_TESTS=OFF -DLUNARCALC_BENCH=OFF
 cmake --build "$root/build" --target lunarcalc lunarcalc-headless lunarcalc-ephem -j"$(nproc)"
-"$root/tools/default-settings.sh"
-exec "$root/build/src/lunarcalc"
+"$root/packaging/default-settings.sh"
+exec "$root/build/apps/lunarcalc"

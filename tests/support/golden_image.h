@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/png_reader.h"
-#include "platform/png_writer.h"
+#include "screen/png_writer.h"
 
 namespace lc::test {
 

@@ -2,7 +2,7 @@
 // A front end that does nothing at the display points: the program runs at
 // full speed with nothing to show.
 
-#include "platform/display.h"
+#include "screen/display.h"
 
 namespace lc {
 

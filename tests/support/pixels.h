@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "screen/bitmap.h"
 
 namespace lc::test {
 

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "platform/png_writer.h"
+#include "screen/png_writer.h"
 
 namespace lc {
 

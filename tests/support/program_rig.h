@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "platform/services.h"
-#include "platform/text_grid.h"
+#include "ui/app_state.h"
+#include "ui/services.h"
+#include "screen/text_grid.h"
 #include "support/null_display.h"
 #include "support/queued_keys.h"
 

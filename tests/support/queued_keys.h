@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/keyboard.h"
+#include "screen/keyboard.h"
 
 namespace lc {
 

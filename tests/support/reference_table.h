@@ -1,5 +1,5 @@
 #pragma once
-// Rows of the reference tables in tests/astro/data: comma-separated, a
+// Rows of the reference tables in tests/data: comma-separated, a
 // header first, a quoted field may hold commas.
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 namespace lc::test {
 
 inline std::filesystem::path referenceDataDirectory() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "astro" / "data";
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
 }
 
 using Row = std::vector<std::string>;

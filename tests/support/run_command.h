@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/dialog_rig.h"
+#include "support/temp_dir.h"
 
 namespace lc::test {
 

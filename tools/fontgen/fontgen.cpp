@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font.h"
+#include "screen/font.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   if (!complete) return 1;
   std::FILE* out = std::fopen(argv[1], "w");
   if (!out) return 1;
-  std::fprintf(out, "// Generated at build time from console fonts.\n#include \"platform/font.h\"\n\nnamespace lc {\n\n");
+  std::fprintf(out, "// Generated at build time from console fonts.\n#include \"screen/font.h\"\n\nnamespace lc {\n\n");
   std::fprintf(out, "const std::array<Glyph, 256>& cp437Font() {\n  static const std::array<Glyph, 256> glyphs{{\n");
   for (const auto& g : glyphs) {
     std::fprintf(out, "      {{");

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/moon_picture.h"
-#include "platform/bitmap.h"
-#include "platform/painter.h"
-#include "platform/png_writer.h"
+#include "ui/moon_picture.h"
+#include "screen/bitmap.h"
+#include "screen/painter.h"
+#include "screen/png_writer.h"
 
 namespace {
 

@@ -1,0 +1,197 @@
+#include "ephemeris/precise_model.h"
+
+#include <swephexp.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "ephemeris/moon_orientation.h"
+
+namespace lc {
+
+namespace {
+
+using Vector = std::array<double, 3>;
+
+constexpr double kRad = 3.14159265358979323846 / 180;
+constexpr double kMoonRadiusKm = 1737.4;         // IAU mean radius
+constexpr double kLightDaysPerAu = 0.0057755183;  // 499.004784 s
+constexpr double kJ2000 = 2451545.0;
+
+double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vector cross(const Vector& a, const Vector& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double length(const Vector& a) { return std::sqrt(dot(a, a)); }
+Vector scaled(const Vector& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+Vector unit(const Vector& a) { return scaled(a, 1 / length(a)); }
+Vector minus(const Vector& a, const Vector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double angleBetweenDeg(const Vector& a, const Vector& b) {
+  return std::atan2(length(cross(a, b)), dot(a, b)) / kRad;
+}
+double turnDeg(double deg) {
+  const double r = std::fmod(deg, 360.0);
+  return r < 0 ? r + 360 : r;
+}
+
+// The frames the library gives its apparent positions in.
+constexpr int32 kIcrfXyz = SEFLG_J2000 | SEFLG_NONUT | SEFLG_EQUATORIAL | SEFLG_XYZ;
+constexpr int32 kEclipticOfDateXyz = SEFLG_XYZ;
+
+// One call of the library; remembers whether its data files served.
+class Calls {
+ public:
+  explicit Calls(double jdUt) : jdUt_(jdUt) {}
+
+  Vector vector(int body, int32 frame) {
+    std::array<double, 6> x{};
+    char error[AS_MAXCH] = "";
+    const int32 got = swe_calc_ut(jdUt_, body, SEFLG_SWIEPH | frame, x.data(), error);
+    // The library's own message names a data file it missed, even where
+    // the date lies beyond every ephemeris it has.
+    if (got < 0) throw PreciseModelError("no ephemeris for the Julian date " + std::to_string(jdUt_));
+    if ((got & SEFLG_SWIEPH) == 0) analytical_ = true;  // the files do not cover the date
+    return {x[0], x[1], x[2]};
+  }
+  // The true obliquity of the ecliptic, radians.
+  double obliquity() {
+    std::array<double, 6> x{};
+    char error[AS_MAXCH] = "";
+    if (swe_calc_ut(jdUt_, SE_ECL_NUT, SEFLG_SWIEPH, x.data(), error) < 0)
+      throw PreciseModelError("no nutation for the Julian date " + std::to_string(jdUt_));
+    return x[0] * kRad;
+  }
+  EphemerisSource source() const { return analytical_ ? EphemerisSource::Analytical : EphemerisSource::DataFiles; }
+
+ private:
+  double jdUt_;
+  bool analytical_ = false;
+};
+
+// An orthonormal triad from two directions, its first axis along the first.
+std::array<Vector, 3> triad(const Vector& a, const Vector& b) {
+  const Vector t1 = unit(a);
+  const Vector t2 = unit(cross(a, b));
+  return {t1, t2, cross(t1, t2)};
+}
+
+// The ecliptic of date as seen from the ICRF, from two bodies the library
+// gives in both frames: the rotation that takes one frame's vectors to the
+// other's.
+PreciseModel::DayFrame dayFrame(double jdUt) {
+  Calls calls(jdUt);
+  const std::array<Vector, 3> icrf = triad(calls.vector(SE_SUN, kIcrfXyz), calls.vector(SE_MOON, kIcrfXyz));
+  const std::array<Vector, 3> ecliptic =
+      triad(calls.vector(SE_SUN, kEclipticOfDateXyz), calls.vector(SE_MOON, kEclipticOfDateXyz));
+  PreciseModel::DayFrame frame;
+  frame.day = jdUt;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) frame.icrfToEcliptic[i][j] += ecliptic[k][i] * icrf[k][j];
+  frame.obliquityRad = calls.obliquity();
+  return frame;
+}
+
+Vector rotated(const std::array<Vector, 3>& m, const Vector& v) { return {dot(m[0], v), dot(m[1], v), dot(m[2], v)}; }
+
+// The true equator of date from the ecliptic of date.
+Vector equatorOfDate(const Vector& ecliptic, double obliquityRad) {
+  const double c = std::cos(obliquityRad), s = std::sin(obliquityRad);
+  return {ecliptic[0], c * ecliptic[1] - s * ecliptic[2], s * ecliptic[1] + c * ecliptic[2]};
+}
+
+double longitudeDeg(const Vector& v) { return turnDeg(std::atan2(v[1], v[0]) / kRad); }
+double latitudeDeg(const Vector& v) { return std::atan2(v[2], std::hypot(v[0], v[1])) / kRad; }
+
+// From the north of date through east to the direction of `pole`, as seen
+// at the right ascension and declination of `towards`.
+double positionAngleDeg(const Vector& pole, const Vector& towards) {
+  const double a0 = std::atan2(pole[1], pole[0]);
+  const double d0 = std::atan2(pole[2], std::hypot(pole[0], pole[1]));
+  const double a = std::atan2(towards[1], towards[0]);
+  const double d = std::atan2(towards[2], std::hypot(towards[0], towards[1]));
+  return turnDeg(std::atan2(std::cos(d0) * std::sin(a0 - a),
+                            std::sin(d0) * std::cos(d) - std::cos(d0) * std::sin(d) * std::cos(a0 - a)) /
+                 kRad);
+}
+
+// The calculator's phase measure from the phase angle and the side.
+double phaseMeasureOf(double phaseAngleDeg, bool waxing) {
+  double p = (waxing ? 360 - phaseAngleDeg : phaseAngleDeg) + 90;
+  if (p > 360) p -= 360;
+  return p;
+}
+
+}  // namespace
+
+PreciseModel::PreciseModel(const std::string& dataDirectory) { swe_set_ephe_path(dataDirectory.c_str()); }
+
+PreciseModel::~PreciseModel() { swe_close(); }
+
+// Precession and nutation turn the frame of date by under 0.3" a day, so one
+// frame serves a whole UT day; taking it at the day's start keeps every
+// result independent of the order of the calls.
+const PreciseModel::DayFrame& PreciseModel::frameFor(double jdUt) const {
+  const double dayStart = std::floor(jdUt - 0.5) + 0.5;
+  if (frame_.day != dayStart) frame_ = dayFrame(dayStart);
+  return frame_;
+}
+
+PreciseEvaluation PreciseModel::at(double jdUt) const {
+  Calls calls(jdUt);
+  const Vector sunIcrf = calls.vector(SE_SUN, kIcrfXyz);
+  const Vector moonIcrf = calls.vector(SE_MOON, kIcrfXyz);
+  const DayFrame& frame = frameFor(jdUt);
+  const Vector sunEcliptic = rotated(frame.icrfToEcliptic, sunIcrf);
+  const Vector moonEcliptic = rotated(frame.icrfToEcliptic, moonIcrf);
+
+  PreciseEvaluation e;
+  e.julianDayUt = jdUt;
+  char error[AS_MAXCH] = "";
+  const double deltaTDays = swe_deltat_ex(jdUt, SEFLG_SWIEPH, error);
+  e.deltaTSeconds = deltaTDays * 86400;
+  e.sunLongitudeDeg = longitudeDeg(sunEcliptic);
+  e.moonLongitudeDeg = longitudeDeg(moonEcliptic);
+  e.moonLatitudeDeg = latitudeDeg(moonEcliptic);
+  e.source = calls.source();
+
+  // The Moon as seen now left it one light time ago; its orientation is
+  // taken at that moment.
+  const double moonAu = length(moonIcrf);
+  const MoonOrientation moon = moonOrientation(jdUt + deltaTDays - kJ2000 - moonAu * kLightDaysPerAu);
+
+  const Vector moonToSun = minus(sunIcrf, moonIcrf);
+  const Vector moonToEarth = scaled(moonIcrf, -1);
+  const SelenographicPoint sun = selenographicDirection(moon, moonToSun);
+  const SelenographicPoint earth = selenographicDirection(moon, moonToEarth);
+  e.subsolarLongitudeDeg = sun.longitudeDeg;
+  e.subsolarLatitudeDeg = sun.latitudeDeg;
+  e.colongitudeDeg = turnDeg(90 - sun.longitudeDeg);
+  if (e.colongitudeDeg >= 360) e.colongitudeDeg = 0;  // a hair below a whole turn rounding up
+  e.librationLongitudeDeg = earth.longitudeDeg;
+  e.librationLatitudeDeg = earth.latitudeDeg;
+
+  const double a0 = moon.poleRightAscensionDeg * kRad;
+  const double d0 = moon.poleDeclinationDeg * kRad;
+  const Vector poleIcrf{std::cos(d0) * std::cos(a0), std::cos(d0) * std::sin(a0), std::sin(d0)};
+  const Vector pole = equatorOfDate(rotated(frame.icrfToEcliptic, poleIcrf), frame.obliquityRad);
+  e.axisPositionAngleDeg = positionAngleDeg(pole, equatorOfDate(moonEcliptic, frame.obliquityRad));
+
+  e.phaseAngleDeg = angleBetweenDeg(moonToSun, moonToEarth);
+  e.elongationDeg = angleBetweenDeg(sunIcrf, moonIcrf);
+  e.illuminatedFraction = (1 + std::cos(e.phaseAngleDeg * kRad)) / 2;
+  const double ahead = turnDeg(e.moonLongitudeDeg - e.sunLongitudeDeg);  // the Moon east of the Sun: waxing
+  e.phaseMeasureDeg = phaseMeasureOf(e.phaseAngleDeg, ahead > 0 && ahead < 180);
+  e.distanceKm = moonAu * SE_AUNIT_TO_KM;
+  e.apparentDiameterDeg = 2 * std::asin(kMoonRadiusKm / e.distanceKm) / kRad;
+  return e;
+}
+
+std::string ephemerisLibraryVersion() {
+  char version[AS_MAXCH] = "";
+  swe_version(version);
+  return version;
+}
+
+}  // namespace lc

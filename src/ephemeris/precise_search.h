@@ -1,0 +1,37 @@
+#pragma once
+// Phases and events on the precise model, to under a second: the model as a
+// function of a UT Julian date, scanned and narrowed by bisection.
+
+#include <functional>
+
+#include "ephemeris/precise_model.h"
+
+namespace lc {
+
+using PreciseEngine = std::function<PreciseEvaluation(double julianDayUt)>;
+
+// The principal phases, as the Moon's apparent longitude less the Sun's.
+enum class Quarter { NewMoon = 0, FirstQuarter = 90, FullMoon = 180, LastQuarter = 270 };
+
+// The next `count` principal phases after `fromUt` (UT Julian dates), in
+// order, as long as they fall before `untilUt`.
+void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilUt, int count,
+                       const std::function<void(Quarter, double julianDayUt)>& onPhase);
+
+struct PreciseEventTarget {
+  enum class Kind { Colongitude, Sunrise, Sunset } kind = Kind::Colongitude;
+  double colongitudeDeg = 0;  // 0 <= C < 360
+  double latitudeDeg = 0;     // selenographic, + north
+  double longitudeDeg = 0;    // selenographic, + east
+  double altitudeDeg = 0;     // the Sun's altitude that sunrise rises and sunset sets through
+};
+
+// The Sun's altitude over a feature, degrees, -90..90.
+double sunAltitudeOverDeg(const PreciseEvaluation& e, double latitudeDeg, double longitudeDeg);
+
+// The next `count` events after `fromUt` before `untilUt`; onEvent gets the
+// instant and the quantity there (colongitude or altitude, degrees).
+void findPreciseEvents(const PreciseEngine& engine, double fromUt, double untilUt, int count,
+                       const PreciseEventTarget& target, const std::function<void(double, double)>& onEvent);
+
+}  // namespace lc

@@ -1,0 +1,85 @@
+#include "ephemeris/sky.h"
+
+#include <swephexp.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace lc {
+
+namespace {
+
+// The standard atmosphere of the almanacs' refraction: a pressure of 0 has
+// the library take 1013.25 hPa reduced for the site's height; 10 degrees C.
+constexpr double kPressureHpa = 0;
+constexpr double kTemperatureC = 10;
+
+using GeoPosition = std::array<double, 3>;  // east longitude, latitude (degrees), height (m)
+
+GeoPosition geoPositionOf(const Site& site) { return {site.longitudeDeg, site.latitudeDeg, site.heightM}; }
+
+// Topocentric apparent right ascension, declination (degrees) and distance.
+std::array<double, 3> topocentricEquatorial(double jdUt, int body) {
+  std::array<double, 6> x{};
+  char error[AS_MAXCH] = "";
+  if (swe_calc_ut(jdUt, body, SEFLG_SWIEPH | SEFLG_TOPOCTR | SEFLG_EQUATORIAL, x.data(), error) < 0)
+    throw PreciseModelError("no topocentric position for the Julian date " + std::to_string(jdUt) + ": " + error);
+  return {x[0], x[1], x[2]};
+}
+
+struct Horizontal {
+  double azimuthDeg;   // from north through east
+  double altitudeDeg;  // apparent or geometric
+};
+
+Horizontal horizontalOf(double jdUt, GeoPosition place, std::array<double, 3> equatorial, bool refraction) {
+  std::array<double, 3> azAlt{};
+  swe_azalt(jdUt, SE_EQU2HOR, place.data(), kPressureHpa, kTemperatureC, equatorial.data(), azAlt.data());
+  // The library counts azimuth from the south through the west.
+  return {std::fmod(azAlt[0] + 180, 360), refraction ? azAlt[2] : azAlt[1]};
+}
+
+// The first event of the kind (SE_CALC_* with SE_BIT_* flags) from `start`,
+// if it comes before `end`.
+std::optional<double> firstEvent(GeoPosition place, int body, int kind, double start, double end) {
+  double at = 0;
+  char error[AS_MAXCH] = "";
+  const int32 got = swe_rise_trans(start, body, nullptr, SEFLG_SWIEPH, kind, place.data(), kPressureHpa, kTemperatureC,
+                                   &at, error);
+  if (got == -1) throw PreciseModelError("no rise or set from the Julian date " + std::to_string(start) + ": " + error);
+  // -2: the body stays above or below the horizon for the library's search.
+  if (got == -2 || at >= end) return std::nullopt;
+  return at;
+}
+
+}  // namespace
+
+Altitudes Sky::altitudesAt(const Site& site, double jdUt, bool refraction) const {
+  const GeoPosition place = geoPositionOf(site);
+  swe_set_topo(place[0], place[1], place[2]);
+  const Horizontal moon = horizontalOf(jdUt, place, topocentricEquatorial(jdUt, SE_MOON), refraction);
+  const Horizontal sun = horizontalOf(jdUt, place, topocentricEquatorial(jdUt, SE_SUN), refraction);
+  return {moon.altitudeDeg, moon.azimuthDeg, sun.altitudeDeg};
+}
+
+SkyDay Sky::skyDay(const Site& site, double dayStartUt, double dayEndUt) const {
+  const GeoPosition place = geoPositionOf(site);
+  const auto moon = [&](int kind) { return firstEvent(place, SE_MOON, kind, dayStartUt, dayEndUt); };
+  const auto sun = [&](int kind) { return firstEvent(place, SE_SUN, kind, dayStartUt, dayEndUt); };
+  SkyDay day;
+  day.moonrise = moon(SE_CALC_RISE);
+  day.moonTransit = moon(SE_CALC_MTRANSIT);
+  day.moonset = moon(SE_CALC_SET);
+  day.sunrise = sun(SE_CALC_RISE);
+  day.sunset = sun(SE_CALC_SET);
+  day.civilDawn = sun(SE_CALC_RISE | SE_BIT_CIVIL_TWILIGHT);
+  day.civilDusk = sun(SE_CALC_SET | SE_BIT_CIVIL_TWILIGHT);
+  day.nauticalDawn = sun(SE_CALC_RISE | SE_BIT_NAUTIC_TWILIGHT);
+  day.nauticalDusk = sun(SE_CALC_SET | SE_BIT_NAUTIC_TWILIGHT);
+  day.astronomicalDawn = sun(SE_CALC_RISE | SE_BIT_ASTRO_TWILIGHT);
+  day.astronomicalDusk = sun(SE_CALC_SET | SE_BIT_ASTRO_TWILIGHT);
+  return day;
+}
+
+}  // namespace lc

@@ -1,0 +1,93 @@
+#include "planning/classic_table.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/calendar.h"
+#include "classic/engine.h"
+#include "core/numbers.h"
+#include "classic/sun_altitude.h"
+#include "output/ordered_chunks.h"
+#include "output/record_writer.h"
+#include "planning/table_clock.h"
+
+namespace lc {
+
+namespace {
+
+// The cores this process may run on: a CPU set or a container's limit can
+// allow fewer than the machine has, and more threads than cores only add
+// memory.
+unsigned usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Rows a worker formats at once: a few milliseconds of work and about 330 KiB
+// of CSV or 730 KiB of JSON, so handing chunks between threads costs nothing
+// beside the rows and the chunks in flight stay a few MiB.
+constexpr long kChunkRows = 4096;
+
+std::vector<std::string> tableKeys(const TableRequest& r) {
+  std::vector<std::string> keys = {"date", "time", "julianDay", "colongitude", "subsolarLatitude", "illuminatedFraction",
+                                   "phaseMeasure"};
+  if (r.feature) keys.push_back("sunAltitude");
+  return keys;
+}
+
+void formatRow(const TableRequest& r, const TableClock& at, RecordFormatter& records) {
+  // evaluate reads only its arguments and constants, and keeps nothing
+  // between calls, so the workers call it at once on their own instants.
+  const Evaluation v = evaluate(CivilInstant{at.dateText(), at.timeText(), r.zone});
+  records.text(at.dateText());
+  records.text(at.timeText());
+  records.number(v.julianDay);
+  records.number(v.colongitude);
+  records.number(static_cast<float>(v.subsolarLatitude / kDegToRad));
+  records.number(v.illuminatedFraction);
+  records.number(v.phaseMeasure);
+  if (r.feature) records.number(sunAltitudeDeg(v, r.feature->latitudeDeg, r.feature->longitudeDeg));
+  records.endRecord();
+}
+
+// Rows first..first+rows-1; row i lies at --from + i steps.
+void formatRows(const TableRequest& r, long first, long rows, RecordFormatter& records) {
+  TableClock at(civilTimeAt(secondsSinceEpoch(r.from.civil) + first * r.stepSeconds), r.stepSeconds);
+  for (long row = 0;;) {
+    formatRow(r, at, records);
+    if (++row == rows) return;
+    at.advance();  // never past the calendar's end within the rows counted
+  }
+}
+
+}  // namespace
+
+long classicTableRows(const TableRequest& r) {
+  const long long from = secondsSinceEpoch(r.from.civil);
+  const long long last = std::min(r.lastSeconds.value_or(lastSecond()), lastSecond());
+  const long long upToLast = (last - from) / r.stepSeconds + 1;
+  return static_cast<long>(r.lastSeconds ? upToLast : std::min<long long>(r.count, upToLast));
+}
+
+void writeClassicTable(std::ostream& out, const TableRequest& r) {
+  const std::vector<std::string> keys = tableKeys(r);
+  RecordWriter writer(out, r.format, keys);
+  const long rows = classicTableRows(r);
+  const long chunks = (rows + kChunkRows - 1) / kChunkRows;
+  const FormatChunk format = [&](long index, RecordFormatter& records) {
+    records.restart(index == 0);
+    const long first = index * kChunkRows;
+    formatRows(r, first, std::min(kChunkRows, rows - first), records);
+  };
+  formatChunksInOrder(chunks, usableCores(), RecordFormatter(r.format, keys), format,
+                      [&](const RecordFormatter& records) { writer.append(records); });
+  writer.finish();
+}
+
+}  // namespace lc

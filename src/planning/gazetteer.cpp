@@ -1,0 +1,333 @@
+#include "planning/gazetteer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <numbers>
+#include <tuple>
+#include <utility>
+
+namespace lc {
+
+namespace {
+
+// ---- Reading the file ----
+
+constexpr std::string_view kHeader = "name,diameter_km,latitude,longitude,status";
+constexpr std::size_t kFields = 5;
+constexpr std::array<std::string_view, 3> kStatuses = {"Approved", "Dropped", "Not Approved"};
+
+std::string readWholeFile(const std::filesystem::path& file) {
+  std::error_code error;
+  // A directory opens as a stream but reads as empty.
+  if (std::filesystem::is_directory(file, error))
+    throw GazetteerError("cannot read the gazetteer " + file.string() + ": it is a directory");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw GazetteerError("cannot open the gazetteer " + file.string());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw GazetteerError("cannot read the gazetteer " + file.string());
+  return bytes;
+}
+
+// A row's problem; the loader adds the file and the line.
+struct RowError {
+  std::string what;
+};
+
+// The fields of one CSV line; a quoted field may hold commas and doubled
+// quotes ("").
+std::vector<std::string> splitFields(std::string_view line) {
+  std::vector<std::string> fields(1);
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ',') {
+      fields.emplace_back();
+      ++i;
+    } else if (c == '"' && fields.back().empty()) {
+      for (++i;; ++i) {
+        if (i >= line.size()) throw RowError{"unterminated quoted field"};
+        if (line[i] != '"') {
+          fields.back() += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+          fields.back() += '"';
+          ++i;
+        } else {
+          break;
+        }
+      }
+      ++i;
+      if (i < line.size() && line[i] != ',') throw RowError{"text after a closing quote"};
+    } else {
+      fields.back() += c;
+      ++i;
+    }
+  }
+  return fields;
+}
+
+double parseNumber(const std::string& field, const char* column, double low, double high) {
+  double value = 0;
+  const char* end = field.data() + field.size();
+  const auto [stop, error] = std::from_chars(field.data(), end, value);
+  if (field.empty() || error != std::errc() || stop != end)
+    throw RowError{std::string(column) + " \"" + field + "\" is not a number"};
+  if (!(value >= low && value <= high)) throw RowError{std::string(column) + " " + field + " is out of range"};
+  return value;
+}
+
+LunarFeature parseRow(std::string_view line) {
+  std::vector<std::string> fields = splitFields(line);
+  if (fields.size() != kFields) throw RowError{"expected 5 fields, found " + std::to_string(fields.size())};
+  if (fields[0].empty()) throw RowError{"empty name"};
+  if (std::find(kStatuses.begin(), kStatuses.end(), fields[4]) == kStatuses.end())
+    throw RowError{"unknown status \"" + fields[4] + "\""};
+  constexpr double kNoLimit = std::numeric_limits<double>::max();
+  return LunarFeature{std::move(fields[0]), parseNumber(fields[1], "diameter_km", 0, kNoLimit),
+                      parseNumber(fields[2], "latitude", -90, 90), parseNumber(fields[3], "longitude", -180, 180),
+                      std::move(fields[4])};
+}
+
+// One line of the buffer from `pos`, without its line end (LF or CRLF);
+// moves `pos` past it.
+std::string_view nextLine(std::string_view bytes, std::size_t& pos) {
+  const std::size_t end = std::min(bytes.find('\n', pos), bytes.size());
+  std::string_view line = bytes.substr(pos, end - pos);
+  pos = end + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::vector<LunarFeature> parseFile(std::string_view bytes, const std::filesystem::path& file) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
+  std::size_t pos = 0;
+  if (nextLine(bytes, pos) != kHeader)
+    throw GazetteerError(file.string() + ": line 1: expected the header " + std::string(kHeader));
+  std::vector<LunarFeature> features;
+  for (int lineNumber = 2; pos < bytes.size(); ++lineNumber) {
+    const std::string_view line = nextLine(bytes, pos);
+    try {
+      features.push_back(parseRow(line));
+    } catch (const RowError& e) {
+      throw GazetteerError(file.string() + ": line " + std::to_string(lineNumber) + ": " + e.what);
+    }
+  }
+  return features;
+}
+
+// ---- Folding names ----
+
+struct Folding {
+  char32_t codePoint;
+  char ascii;
+};
+// Every letter with a diacritic in the gazetteer's names, with its other
+// case so typed capitals fold too: Latin-1 Supplement and Latin Extended-A.
+constexpr std::array<Folding, 34> kFoldings = {{
+    {U'\u00C1', 'a'}, {U'\u00E1', 'a'}, {U'\u00C2', 'a'}, {U'\u00E2', 'a'}, {U'\u00C4', 'a'}, {U'\u00E4', 'a'},
+    {U'\u00C8', 'e'}, {U'\u00E8', 'e'}, {U'\u00C9', 'e'}, {U'\u00E9', 'e'}, {U'\u00CB', 'e'}, {U'\u00EB', 'e'},
+    {U'\u00CD', 'i'}, {U'\u00ED', 'i'}, {U'\u00CE', 'i'}, {U'\u00EE', 'i'}, {U'\u00D3', 'o'}, {U'\u00F3', 'o'},
+    {U'\u00D6', 'o'}, {U'\u00F6', 'o'}, {U'\u00DC', 'u'}, {U'\u00FC', 'u'}, {U'\u0106', 'c'}, {U'\u0107', 'c'},
+    {U'\u010C', 'c'}, {U'\u010D', 'c'}, {U'\u011A', 'e'}, {U'\u011B', 'e'}, {U'\u0143', 'n'}, {U'\u0144', 'n'},
+    {U'\u0158', 'r'}, {U'\u0159', 'r'}, {U'\u0160', 's'}, {U'\u0161', 's'},
+}};
+
+// The ASCII letter for the two-byte UTF-8 sequence at `lead`, or 0.
+char foldTwoBytes(unsigned char lead, unsigned char next) {
+  if ((lead & 0xE0) != 0xC0 || (next & 0xC0) != 0x80) return 0;
+  const char32_t codePoint = static_cast<char32_t>(((lead & 0x1F) << 6) | (next & 0x3F));
+  for (const Folding& f : kFoldings)
+    if (f.codePoint == codePoint) return f.ascii;
+  return 0;
+}
+
+// ---- Terminator geometry ----
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+// Degrees brought to -180..180 (less than 180).
+double wrapLongitude(double degrees) {
+  const double wrapped = std::fmod(degrees + 180, 360);
+  return (wrapped < 0 ? wrapped + 360 : wrapped) - 180;
+}
+
+// Longitude from the subsolar meridian to the terminator along the parallel
+// at `latitudeDeg`, degrees 0..180 (the daylit half-arc: cos a = -tan b0
+// tan phi); infinite where the parallel does not meet the terminator.
+double daylitHalfArcDeg(double latitudeDeg, double subsolarLatitudeDeg) {
+  const double x = -std::sin(subsolarLatitudeDeg * kRadiansPerDegree) * std::sin(latitudeDeg * kRadiansPerDegree);
+  const double y = std::cos(subsolarLatitudeDeg * kRadiansPerDegree) * std::cos(latitudeDeg * kRadiansPerDegree);
+  if (!(y > 0) || std::abs(x) > y) return std::numeric_limits<double>::infinity();
+  return std::acos(x / y) / kRadiansPerDegree;
+}
+
+TerminatorFeature placeOnTerminator(const LunarFeature& f, double subsolarLongitudeDeg, double subsolarLatitudeDeg) {
+  const double fromNoonDeg = wrapLongitude(f.longitudeDeg - subsolarLongitudeDeg);
+  const double phi = f.latitudeDeg * kRadiansPerDegree;
+  const double b0 = subsolarLatitudeDeg * kRadiansPerDegree;
+  const double sinAltitude =
+      std::sin(b0) * std::sin(phi) + std::cos(b0) * std::cos(phi) * std::cos(fromNoonDeg * kRadiansPerDegree);
+  const double altitude = std::asin(std::clamp(sinAltitude, -1.0, 1.0));
+  TerminatorFeature placed;
+  placed.feature = &f;
+  placed.side = fromNoonDeg < 0 ? Terminator::Morning : Terminator::Evening;
+  placed.sunAltitudeDeg = altitude / kRadiansPerDegree;
+  placed.longitudeDistanceDeg = std::abs(std::abs(fromNoonDeg) - daylitHalfArcDeg(f.latitudeDeg, subsolarLatitudeDeg));
+  placed.distanceKm = kMoonRadiusKm * std::abs(altitude);
+  return placed;
+}
+
+double limitedDistance(const TerminatorFeature& t, TerminatorLimit kind) {
+  return kind == TerminatorLimit::LongitudeDeg ? t.longitudeDistanceDeg : t.distanceKm;
+}
+
+}  // namespace
+
+// ---- Finding the file ----
+
+std::filesystem::path findGazetteerFile(const std::filesystem::path& executable) {
+  std::vector<std::filesystem::path> places;
+  const char* dataDir = std::getenv("LUNARCALC_DATA_DIR");
+  if (dataDir && *dataDir) {
+    places.push_back(std::filesystem::path(dataDir) / kGazetteerFileName);
+  } else {
+    const std::filesystem::path dir = executable.parent_path();
+    places.push_back(dir / kGazetteerFileName);
+    places.push_back((dir / ".." / "share" / "lunarcalc" / kGazetteerFileName).lexically_normal());
+  }
+  std::error_code error;
+  for (const std::filesystem::path& place : places)
+    if (std::filesystem::is_regular_file(place, error)) return place;
+  std::string message = "cannot find the gazetteer " + std::string(kGazetteerFileName) + "; searched";
+  for (const std::filesystem::path& place : places) message += " " + place.string();
+  throw GazetteerError(message + " (set LUNARCALC_DATA_DIR to its directory)");
+}
+
+// ---- Names ----
+
+std::string foldName(std::string_view name) {
+  std::string folded;
+  folded.reserve(name.size());
+  bool blank = false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c == ' ' || c == '\t') {
+      blank = true;
+      continue;
+    }
+    if (c == '[' || c == ']') continue;
+    if (blank && !folded.empty()) folded += ' ';
+    blank = false;
+    const char plain = i + 1 < name.size() ? foldTwoBytes(c, static_cast<unsigned char>(name[i + 1])) : 0;
+    if (plain) {
+      folded += plain;
+      ++i;
+    } else {
+      folded += c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+    }
+  }
+  return folded;
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  // Three rows of the optimal-string-alignment table: two back, one back, this.
+  std::vector<std::size_t> twoBack(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        current[j] = std::min(current[j], twoBack[j - 2] + 1);
+    }
+    std::swap(twoBack, previous);
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
+// ---- The gazetteer ----
+
+Gazetteer Gazetteer::load(const std::filesystem::path& file) { return Gazetteer(parseFile(readWholeFile(file), file)); }
+
+Gazetteer::Gazetteer(std::vector<LunarFeature> features) : features_(std::move(features)) {
+  byFolded_.reserve(features_.size());
+  for (std::size_t i = 0; i < features_.size(); ++i) byFolded_.push_back(Entry{foldName(features_[i].name), i});
+  std::sort(byFolded_.begin(), byFolded_.end(), [this](const Entry& a, const Entry& b) {
+    return std::tie(a.folded, features_[a.index].name) < std::tie(b.folded, features_[b.index].name);
+  });
+}
+
+std::span<const Gazetteer::Entry> Gazetteer::entriesSharing(std::string_view folded) const {
+  const auto first = std::lower_bound(byFolded_.begin(), byFolded_.end(), folded,
+                                      [](const Entry& e, std::string_view f) { return e.folded < f; });
+  auto last = first;
+  while (last != byFolded_.end() && last->folded == folded) ++last;
+  return {first, last};
+}
+
+std::vector<std::string> Gazetteer::closestNames(std::string_view folded) const {
+  // (distance, position in byFolded_): position order is name order, so the
+  // pair order breaks ties by name.
+  std::vector<std::pair<std::size_t, std::size_t>> ranked;
+  ranked.reserve(byFolded_.size());
+  for (std::size_t i = 0; i < byFolded_.size(); ++i) ranked.emplace_back(editDistance(folded, byFolded_[i].folded), i);
+  const std::size_t count = std::min(kCandidates, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(count), ranked.end());
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < count; ++k) names.push_back(features_[byFolded_[ranked[k].second].index].name);
+  return names;
+}
+
+Lookup Gazetteer::lookup(std::string_view name) const {
+  const std::string folded = foldName(name);
+  const std::span<const Entry> sharing = entriesSharing(folded);
+  if (sharing.empty()) return Lookup{nullptr, false, closestNames(folded)};
+  if (sharing.size() == 1) return Lookup{&features_[sharing.front().index], false, {}};
+  const auto exact = [this, name](const Entry& e) { return features_[e.index].name == name; };
+  if (std::count_if(sharing.begin(), sharing.end(), exact) == 1)
+    return Lookup{&features_[std::find_if(sharing.begin(), sharing.end(), exact)->index], false, {}};
+  const auto approved = [this](const Entry& e) { return features_[e.index].status == "Approved"; };
+  if (std::count_if(sharing.begin(), sharing.end(), approved) == 1)
+    return Lookup{&features_[std::find_if(sharing.begin(), sharing.end(), approved)->index], false, {}};
+  Lookup ambiguous{nullptr, true, {}};
+  for (const Entry& e : sharing) ambiguous.candidates.push_back(features_[e.index].name);
+  return ambiguous;
+}
+
+std::vector<const LunarFeature*> Gazetteer::search(std::string_view text, double minDiameterKm) const {
+  const std::string folded = foldName(text);
+  std::vector<const LunarFeature*> found;
+  for (const Entry& e : byFolded_) {
+    const LunarFeature& f = features_[e.index];
+    if (f.diameterKm >= minDiameterKm && e.folded.find(folded) != std::string::npos) found.push_back(&f);
+  }
+  return found;
+}
+
+// ---- Terminator listing ----
+
+std::vector<TerminatorFeature> featuresNearTerminator(std::span<const LunarFeature> features,
+                                                      const TerminatorQuery& query) {
+  std::vector<TerminatorFeature> near;
+  for (const LunarFeature& f : features) {
+    if (f.diameterKm < query.minDiameterKm) continue;
+    const TerminatorFeature placed = placeOnTerminator(f, query.subsolarLongitudeDeg, query.subsolarLatitudeDeg);
+    if (limitedDistance(placed, query.limitKind) <= query.limit) near.push_back(placed);
+  }
+  std::sort(near.begin(), near.end(), [&query](const TerminatorFeature& a, const TerminatorFeature& b) {
+    const double da = limitedDistance(a, query.limitKind), db = limitedDistance(b, query.limitKind);
+    return da != db ? da < db : a.feature->name < b.feature->name;
+  });
+  return near;
+}
+
+}  // namespace lc

@@ -1,0 +1,41 @@
+#pragma once
+// The observer's site: geodetic latitude and longitude and the height above
+// sea level, as typed on the command line ("LAT,LON" or "LAT,LON,HEIGHT_M")
+// and as kept in the user's configuration file, one line of the same form.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "ephemeris/observer_site.h"
+
+namespace lc {
+
+// A site text or file that cannot serve; the message is one line.
+struct SiteError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// "LAT,LON" (height 0) or "LAT,LON,HEIGHT_M", decimal degrees and metres,
+// spaces allowed around each number; throws SiteError naming what is wrong.
+Site parseSite(const std::string& text);
+
+// $XDG_CONFIG_HOME/lunarcalc/site, else $HOME/.config/lunarcalc/site (a
+// relative XDG_CONFIG_HOME is ignored, as the XDG rules ask); throws
+// SiteError when neither variable gives a directory.
+std::filesystem::path siteFilePath();
+
+// The site kept in the file; nullopt when there is no file. A file that is
+// not a regular file, is over 1 KiB, or does not hold one site line throws
+// SiteError naming the file.
+std::optional<Site> readSiteFile();
+
+// Replaces the file with the site, atomically: readers see the old line or
+// the new one, never a part. Creates the lunarcalc directory (mode 0700)
+// when missing. Where `site` is a symbolic link, the link itself is
+// replaced; nothing is written through it. Throws SiteError naming the file
+// on a site out of range or a failure, leaving the old file in place.
+void writeSiteFile(const Site& site);
+
+}  // namespace lc

@@ -1,0 +1,96 @@
+#pragma once
+// Graphics primitives on the bitmap. Coordinates are physical pixels (y
+// downward) until setWorldWindow maps a world rectangle onto the screen with
+// y upward. Every primitive rounds to whole pixels, clips to the screen and
+// then draws; nothing outside the screen is looped over.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/bitmap.h"
+
+namespace lc {
+
+class Painter {
+ public:
+  explicit Painter(Bitmap& bitmap);
+
+  // Back to physical pixels, pen at the centre of the screen (screen mode set).
+  void resetWindow();
+  // World x1..x2, y1..y2 onto the whole screen, y growing upward.
+  void setWorldWindow(double x1, double y1, double x2, double y2);
+
+  // End points included. The pen moves to the second point.
+  void drawLine(double x1, double y1, double x2, double y2, int colour);
+  void drawBox(double x1, double y1, double x2, double y2, int colour);
+  void fillBox(double x1, double y1, double x2, double y2, int colour);
+
+  // A whole circle (aspect 1). The pen moves to the centre.
+  void drawCircle(double x, double y, double radius, int colour);
+  // An arc from start to end (radians, 0..2pi, counter-clockwise on the
+  // screen from +x, pi/2 up), both ends drawn. aspect = vertical / horizontal
+  // radius: above 1 the radius is the vertical semi-axis and the horizontal
+  // one is radius / aspect; at or below 1 the radius is the horizontal
+  // semi-axis and the vertical one radius * aspect.
+  void drawCircle(double x, double y, double radius, int colour, double start, double end, double aspect = 1.0);
+
+  // Every pixel connected (4-neighbour) to the point without crossing a
+  // pixel of the border colour takes the fill colour; a start on the border
+  // colour fills nothing. Iterative, bounded memory.
+  void floodFill(double x, double y, int fill, int border);
+
+  void setPixel(double x, double y, int colour);
+
+  // Turtle strokes from the pen, in pixels and screen orientation whatever
+  // the window: U D L R E F G H moves with counts, B (move only), N (return
+  // after the move), Cn colour, Pf,b fill at the pen, X<name>; runs the text
+  // the resolver gives for name.
+  using TurtleVariables = std::function<std::string(std::string_view name)>;
+  void drawTurtle(std::string_view commands, const TurtleVariables& variables = {});
+
+  // The pen in physical pixels.
+  double penX() const { return penX_; }
+  double penY() const { return penY_; }
+
+ private:
+  struct Point {
+    double x, y;
+  };
+  // The part of the ellipse drawn: an angle interval on the screen.
+  struct Arc {
+    double start = 0;  // radians, 0..2pi
+    double span = 0;   // radians counter-clockwise from start, 0..2pi
+    // Quadrant 0..3 counter-clockwise from +x lies wholly inside.
+    bool covers(int quadrant) const;
+    // The pixel at this offset from the centre (dyUp upward) belongs.
+    bool contains(double dx, double dyUp) const;
+  };
+  struct Seed {
+    int x, y;
+  };
+
+  Point toPhysical(double x, double y) const;
+  void movePen(Point p);
+  // Physical pixel coordinates, already on the pixel grid or not.
+  void rasterLine(Point from, Point to, int colour);
+  void rasterEllipse(Point centre, double horizontal, double vertical, const Arc& arc, int colour);
+  // Plots the pixel if it is on the screen and, unless arc is null, on the arc.
+  void plotArcPixel(double x, double y, double dx, double dyUp, const Arc* arc, int colour);
+  void fillFrom(Point start, int fill, int border);
+  bool fillable(int x, int y, int border) const;
+  void runTurtle(std::string_view commands, const TurtleVariables& variables, int depth);
+
+  Bitmap& bitmap_;
+  bool world_ = false;
+  double worldX1_ = 0, worldY1_ = 0, scaleX_ = 1, scaleY_ = 1;
+  double penX_ = kScreenWidth / 2, penY_ = kScreenHeight / 2;
+  int turtleColour_ = 15;
+  // Working storage of the flood fill, kept between calls.
+  std::vector<std::uint8_t> visited_;
+  std::vector<Seed> seeds_;
+};
+
+}  // namespace lc

@@ -1,0 +1,248 @@
+// Planning from a site with the planning tool: the saved site, zones of the
+// tz database, ISO 8601 instants, named features, the sky of each day,
+// observable events and calendar export, run as a program.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/calendar.h"
+#include "support/reference_table.h"
+#include "support/run_command.h"
+
+namespace lc {
+namespace {
+
+using nlohmann::json;
+
+class Planning : public testing::Test {
+ protected:
+  // Every run keeps its configuration (the saved site) in the test's own
+  // directory.
+  test::CommandResult ephem(const std::string& args, const std::string& environment = "") {
+    return test::runCommand(dir.path(), "XDG_CONFIG_HOME='" + (dir.path() / "config").string() + "' " + environment +
+                                            " '" LUNARCALC_EPHEM "' " + args);
+  }
+  json ephemJson(const std::string& args) {
+    const test::CommandResult r = ephem(args + " --format json");
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    return r.status == 0 ? json::parse(r.out) : json::array();
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(Planning, Site_savedOnceServesEveryCommand) {
+  EXPECT_NE(ephem("site").out.find("no site saved"), std::string::npos);
+  const json bare = ephemJson("table --from 2027-01-15T21:00 --zone 0 --count 1 --step 01:00:00");
+  EXPECT_FALSE(bare[0].contains("moonAltitude"));
+
+  const test::CommandResult saved = ephem("site --set 40.7,-74.0,10");
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(ephem("site").out, "40.7,-74,10\n");
+  const json sited = ephemJson("table --from 2027-01-15T21:00 --zone 0 --count 1 --step 01:00:00");
+  for (const char* key : {"moonAltitude", "moonAzimuth", "sunAltitudeAtSite"}) EXPECT_TRUE(sited[0].contains(key)) << key;
+  // --site overrides the saved one.
+  const json elsewhere = ephemJson("table --from 2027-01-15T21:00 --zone 0 --count 1 --step 01:00:00 --site -33.9,18.4");
+  EXPECT_NE(elsewhere[0]["moonAltitude"], sited[0]["moonAltitude"]);
+
+  for (const char* bad : {"site --set 91,0", "site --set 0,181", "site --set north,east", "table --from 2027-01-15T21:00 "
+                                                                                          "--count 1 --step 01:00:00 --site 0,200"}) {
+    const test::CommandResult r = ephem(bad);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.out, "") << bad;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << bad << ": " << r.err;
+  }
+}
+
+TEST_F(Planning, TimeZones_followDaylightSavingRowByRow) {
+  // New York moves its clocks forward on 14 March 2027: the evening rows keep
+  // 21:00 on the wall clock and change their offset.
+  const json rows = ephemJson("table --from \"03-12-2027 21:00:00\" --count 4 --step 24:00:00 --tz America/New_York");
+  ASSERT_EQ(rows.size(), 4u);
+  const char* offsets[] = {"-05:00", "-05:00", "-04:00", "-04:00"};
+  const char* utc[] = {"2027-03-13T02:00:00Z", "2027-03-14T02:00:00Z", "2027-03-15T01:00:00Z", "2027-03-16T01:00:00Z"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]["time"], "21:00:00");
+    EXPECT_EQ(rows[i]["utcOffset"], offsets[i]) << i;
+    EXPECT_EQ(rows[i]["utc"], utc[i]) << i;
+  }
+  // The same instants typed in ISO 8601, with and without an offset, and by
+  // a fixed zone.
+  const json iso = ephemJson("table --from 2027-03-12T21:00 --count 1 --step 01:00:00 --tz America/New_York");
+  const json offset = ephemJson("table --from 2027-03-12T21:00-05:00 --count 1 --step 01:00:00 --zone 0");
+  const json fixed = ephemJson("table --from \"03-13-2027 02:00:00\" --count 1 --step 01:00:00 --zone 0");
+  EXPECT_EQ(iso[0]["julianDay"], rows[0]["julianDay"]);
+  EXPECT_EQ(offset[0]["julianDay"], rows[0]["julianDay"]);
+  EXPECT_EQ(fixed[0]["julianDay"], rows[0]["julianDay"]);
+  // The ends of the world's zones, and what is refused.
+  EXPECT_EQ(ephemJson("table --from 2027-01-01T00:00 --count 1 --step 01:00:00 --zone 14")[0]["utcOffset"], "+14:00");
+  EXPECT_EQ(ephemJson("table --from 2027-01-01T00:00 --count 1 --step 01:00:00 --tz Pacific/Kiritimati")[0]["utcOffset"],
+            "+14:00");
+  struct Refused {
+    const char* args;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"table --from 2027-01-01T00:00 --count 1 --step 01:00:00 --zone 14.5", "--zone"},
+      {"table --from 2027-01-01T00:00 --count 1 --step 01:00:00 --tz Mars/Olympus_Mons", "Mars/Olympus_Mons"},
+      {"table --from 2027-01-01T00:00 --count 1 --step 01:00:00 --tz ../../etc/passwd", "--tz"},
+      {"table --model classic --from 2027-01-01T00:00 --count 1 --step 01:00:00 --tz UTC", "precise model"},
+      {"phases --from 2027-03-14T02:30 --tz America/New_York", "02:30"},
+      {"phases --from 2027-13-01T00:00", "--from"},
+  };
+  for (const Refused& r : refused) {
+    const test::CommandResult run = ephem(r.args);
+    EXPECT_EQ(run.status, 2) << r.args;
+    EXPECT_EQ(run.out, "") << r.args;
+    EXPECT_NE(run.err.find(r.message), std::string::npos) << r.args << ": " << run.err;
+  }
+}
+
+TEST_F(Planning, Features_byNameWithAccentsOptional) {
+  const json found = ephemJson("features \"abul wafa\"");
+  ASSERT_GE(found.size(), 1u);
+  EXPECT_EQ(found[0]["name"], "Abul W\u00e1fa");
+  // A name serves wherever LAT,LON does, with the gazetteer's position.
+  const json byName = ephemJson("events --from 2027-01-01T00:00 --zone 0 --count 2 --feature copernicus");
+  const json byPlace = ephemJson("events --from 2027-01-01T00:00 --zone 0 --count 2 --feature 9.62,-20.08");
+  EXPECT_EQ(byName, byPlace);
+  const test::CommandResult unknown = ephem("events --from 2027-01-01T00:00 --count 1 --feature Copernicsu");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("closest: Copernicus"), std::string::npos) << unknown.err;
+  const test::CommandResult noData = ephem("features Plato", "LUNARCALC_DATA_DIR=/nonexistent");
+  EXPECT_EQ(noData.status, 1);
+  EXPECT_NE(noData.err.find("/nonexistent"), std::string::npos) << noData.err;
+}
+
+TEST_F(Planning, Terminator_listsTheNearestFeaturesFirst) {
+  // At a sunrise over Copernicus the crater stands on the morning terminator.
+  const json sunrise = ephemJson("events --from 2027-01-01T00:00 --zone 0 --count 1 --feature Copernicus");
+  const std::string at = sunrise[0]["utc"].get<std::string>().substr(0, 16);
+  const json near = ephemJson("terminator --at " + at + " --zone 0 --within 2 --min-diameter 20");
+  ASSERT_FALSE(near.empty());
+  bool copernicus = false;
+  double previous = 0;
+  for (const json& f : near) {
+    EXPECT_GE(f["distanceDeg"].get<double>(), previous) << f;
+    previous = f["distanceDeg"].get<double>();
+    EXPECT_GE(f["diameterKm"].get<double>(), 20) << f;
+    if (f["name"] == "Copernicus") {
+      copernicus = true;
+      EXPECT_EQ(f["terminator"], "morning");
+      EXPECT_LT(std::fabs(f["sunAltitude"].get<double>()), 0.1) << f;
+    }
+  }
+  EXPECT_TRUE(copernicus);
+  const json km = ephemJson("terminator --at " + at + " --zone 0 --within 30km --min-diameter 20");
+  for (const json& f : km) EXPECT_LE(f["distanceKm"].get<double>(), 30) << f;
+}
+
+TEST_F(Planning, Sky_matchesTheNavalObservatoryToTheMinute) {
+  const json days = ephemJson("sky --from 2019-01-01 --days 365 --site 29,-81 --zone 0");
+  ASSERT_EQ(days.size(), 365u);
+  int compared = 0;
+  std::set<std::string> seen;  // a day's second sunset is not listed: the first one is
+  for (const test::Row& row : test::readReferenceTable("rise_set.csv")) {
+    ASSERT_GE(row.size(), 7u);
+    if (!seen.insert(row[3] + row[4]).second) continue;
+    const std::string date = row[3].substr(5, 2) + "-" + row[3].substr(8, 2) + "-" + row[3].substr(0, 4);
+    const auto day = std::find_if(days.begin(), days.end(), [&](const json& d) { return d["date"] == date; });
+    if (day == days.end() || row[5] == "none" || row[5].size() != 5) continue;
+    const std::string shown = (*day)[row[4]].get<std::string>();
+    if (shown == "none") continue;  // the table's second sunset of a day
+    const int minutes = std::stoi(shown.substr(0, 2)) * 60 + std::stoi(shown.substr(3, 2));
+    const int published = std::stoi(row[5].substr(0, 2)) * 60 + std::stoi(row[5].substr(3, 2));
+    EXPECT_LE(std::abs(minutes - published), 1) << row[4] << " " << row[3] << ": " << shown;
+    ++compared;
+  }
+  EXPECT_GE(compared, 20);
+  // The midnight Sun at Longyearbyen: no sunset, no sunrise.
+  const json polar = ephemJson("sky --from 2027-06-21 --days 1 --site 78.22,15.65 --tz Arctic/Longyearbyen");
+  EXPECT_EQ(polar[0]["sunrise"], "none");
+  EXPECT_EQ(polar[0]["sunset"], "none");
+}
+
+TEST_F(Planning, Events_sayWhetherTheSiteCanWatchThem) {
+  const json events = ephemJson(
+      "events --from 2027-01-01T00:00 --to 2027-12-31T23:59 --feature Copernicus --site 40.7,-74,10 --tz America/New_York"
+      " --moon-above 10 --sun-below -12");
+  ASSERT_GE(events.size(), 12u);
+  int yes = 0, nearby = 0;
+  for (const json& e : events) {
+    const std::string seen = e["observable"];
+    ASSERT_TRUE(seen == "yes" || seen == "nearby" || seen == "no") << e;
+    yes += seen == "yes";
+    if (seen == "nearby") {
+      ++nearby;
+      EXPECT_FALSE(e["watchAt"].is_null()) << e;
+      EXPECT_TRUE(e["watchSunAltitude"].is_number()) << e;
+    }
+    if (seen == "yes") {
+      EXPECT_TRUE(e["watchAt"].is_null()) << e;
+    }
+  }
+  EXPECT_GT(yes, 0);
+  EXPECT_GT(nearby, 0);
+  const test::CommandResult noSite =
+      ephem("events --from 2027-01-01T00:00 --count 1 --feature Copernicus --moon-above 10");
+  EXPECT_EQ(noSite.status, 2);
+  EXPECT_NE(noSite.err.find("site"), std::string::npos) << noSite.err;
+}
+
+// The calendars read back through a real parser: as many events as the
+// records, each at the record's UTC instant.
+TEST_F(Planning, CalendarExport_readsBackThroughAnICalendarParser) {
+  std::string python;
+  for (const char* candidate : {"python3", "/usr/bin/python3"}) {
+    if (std::system((std::string(candidate) + " -c 'import icalendar' 2>/dev/null").c_str()) == 0) {
+      python = candidate;
+      break;
+    }
+  }
+  if (python.empty()) GTEST_SKIP() << "no python3 with icalendar here";
+  struct Case {
+    const char* name;
+    const char* args;
+    const char* utcKey;
+  };
+  const Case cases[] = {
+      {"events", "events --from 2027-01-01T00:00 --zone 0 --count 3 --feature Copernicus", "utc"},
+      {"phases", "phases --from 2027-01-01T00:00 --zone 0 --count 4", "utc"},
+  };
+  for (const Case& c : cases) {
+    const json records = ephemJson(c.args);
+    const test::CommandResult ics = ephem(std::string(c.args) + " --format ics");
+    ASSERT_EQ(ics.status, 0) << ics.err;
+    test::writeBytes(dir.path() / "out.ics", ics.out);
+    const test::CommandResult parsed = test::runCommand(
+        dir.path(), python + " -c \"import icalendar; c = icalendar.Calendar.from_ical(open('out.ics','rb').read()); "
+                             "[print(e.get('dtstart').dt.strftime('%Y-%m-%dT%H:%M:%SZ'), e.get('summary')) for e in "
+                             "c.walk('VEVENT')]\"");
+    ASSERT_EQ(parsed.status, 0) << c.name << ": " << parsed.err;
+    std::string expected;
+    for (const json& r : records) expected += r[c.utcKey].get<std::string>() + " ";
+    std::string starts;
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < parsed.out.size(); at = parsed.out.find('\n', at) + 1) {
+      starts += parsed.out.substr(at, 20) + " ";
+      ++lines;
+    }
+    EXPECT_EQ(lines, records.size()) << c.name << ": " << parsed.out;
+    EXPECT_EQ(starts, expected) << c.name;
+  }
+  const test::CommandResult summary =
+      ephem("events --from 2027-01-01T00:00 --zone 0 --count 1 --feature Copernicus --format ics");
+  EXPECT_NE(summary.out.find("SUMMARY:Sunrise over Copernicus\\, colongitude"), std::string::npos) << summary.out;
+  const test::CommandResult sky = ephem("sky --from 2027-01-01 --days 2 --site 40.7,-74 --tz America/New_York --format ics");
+  EXPECT_EQ(sky.status, 0) << sky.err;
+  EXPECT_GE(std::count(sky.out.begin(), sky.out.end(), 'V') , 2);
+  EXPECT_NE(sky.out.find("SUMMARY:Moonrise"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lc

@@ -1,0 +1,222 @@
+// The planning tool on its precise model: what it prints checked against the
+// model itself (phases and events to under a second), against a published
+// example, and its errors where the model or its files cannot serve.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/calendar.h"
+#include "core/search.h"
+#include "ephemeris/precise_model.h"
+#include "ephemeris/precise_search.h"
+#include "support/run_command.h"
+
+namespace lc {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kSecond = 1.0 / 86400;
+
+class PreciseTool : public testing::Test {
+ protected:
+  test::CommandResult ephem(const std::string& args, const std::string& environment = "") {
+    return test::runCommand(dir.path(), environment + " '" LUNARCALC_EPHEM "' " + args);
+  }
+  json ephemJson(const std::string& args) {
+    const test::CommandResult r = ephem(args + " --format json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return json::parse(r.out);
+  }
+
+  test::TempDir dir;
+  PreciseModel model{"/usr/share/libswe/ephe"};
+};
+
+// The printed local time at the zone back as a UT Julian date.
+double printedJulianDay(const json& row, double zoneHours) {
+  CivilTime t;
+  EXPECT_TRUE(parseCivilTime(row["date"].get<std::string>(), row["time"].get<std::string>(), t)) << row;
+  return julianDayOfSeconds(secondsSinceEpoch(t)) - zoneHours / 24;
+}
+
+TEST_F(PreciseTool, Table_isThePreciseModelByDefault) {
+  // Meeus' Example 53.a is at 0h TD, a minute after 0h UT: the librations
+  // move by under 0.01 degree in that minute.
+  const json rows = ephemJson("table --from \"04-12-1992 00:00:00\" --zone 0 --count 1 --step 01:00:00");
+  ASSERT_EQ(rows.size(), 1u);
+  const json& r = rows[0];
+  EXPECT_NEAR(r["librationLongitude"].get<double>(), -1.23, 0.02);
+  EXPECT_NEAR(r["librationLatitude"].get<double>(), 4.20, 0.04);
+  EXPECT_NEAR(r["axisPositionAngle"].get<double>(), 15.08, 0.02);
+  EXPECT_NEAR(r["colongitude"].get<double>(), 22.11, 0.02);
+  EXPECT_NEAR(r["julianDay"].get<double>(), 2448724.5, 1e-9);
+  for (const char* key : {"subsolarLatitude", "illuminatedFraction", "phaseMeasure", "phaseAngle", "distanceKm",
+                          "apparentDiameter"})
+    EXPECT_TRUE(r.contains(key)) << key;
+  // The classic model keeps its own columns.
+  const json classic =
+      ephemJson("table --model classic --from \"04-12-1992 00:00:00\" --zone 0 --count 1 --step 01:00:00");
+  EXPECT_FALSE(classic[0].contains("librationLongitude"));
+}
+
+TEST_F(PreciseTool, Phases_areTheInstantsOfTheQuarterLongitudesToASecond) {
+  const double zone = 5.5;
+  const json phases = ephemJson("phases --from \"01-01-2030 00:00:00\" --zone 5.5 --count 8");
+  ASSERT_EQ(phases.size(), 8u);
+  const char* names[] = {"New Moon", "First Quarter", "Full Moon", "Last Quarter"};
+  int quarter = -1;
+  for (const json& p : phases) {
+    const double jd = printedJulianDay(p, zone);
+    // The printed second is the nearest one: a second either side the
+    // Moon's longitude less the Sun's stands on either side of the quarter.
+    int q = 0;
+    while (q < 4 && p["phase"] != names[q]) ++q;
+    ASSERT_LT(q, 4) << p;
+    if (quarter >= 0) {
+      EXPECT_EQ(q, (quarter + 1) % 4) << p;
+    }
+    quarter = q;
+    auto offset = [&](double t) {
+      const PreciseEvaluation e = model.at(t);
+      return signedAngleDeg(e.moonLongitudeDeg - e.sunLongitudeDeg - 90 * q);
+    };
+    EXPECT_LT(offset(jd - kSecond), 0) << p;
+    EXPECT_GT(offset(jd + kSecond), 0) << p;
+    EXPECT_NEAR(p["julianDay"].get<double>(), jd, kSecond) << p;
+  }
+}
+
+TEST_F(PreciseTool, Events_crossTheirTargetWithinASecond) {
+  struct Case {
+    const char* name;
+    const char* args;
+    double target;
+    int direction;  // +1 the quantity rises through the target, -1 it falls
+    bool colongitude;
+    double latitudeDeg = 0, longitudeDeg = 0;
+  };
+  const Case cases[] = {
+      {"colongitude", "--colongitude 358", 358, 1, true},
+      {"sunrise", "--feature 9.6,-20.1", 0, 1, false, 9.6, -20.1},
+      {"sunrise at 3 degrees", "--feature 9.6,-20.1 --altitude 3", 3, 1, false, 9.6, -20.1},
+      {"sunset", "--feature 9.6,-20.1 --sunset", 0, -1, false, 9.6, -20.1},
+      {"sunset at 2 degrees, far south", "--feature -43.3,-11.2 --sunset --altitude 2", 2, -1, false, -43.3, -11.2},
+  };
+  for (const Case& c : cases) {
+    const json events = ephemJson(std::string("events --from \"01-01-2027 00:00:00\" --zone -8 --count 3 ") + c.args);
+    ASSERT_EQ(events.size(), 3u) << c.name;
+    double previous = 0;
+    for (const json& ev : events) {
+      const double jd = printedJulianDay(ev, -8);
+      if (previous != 0) {
+        EXPECT_NEAR(jd - previous, 29.5, 1.0) << c.name;  // once a lunation
+      }
+      previous = jd;
+      auto quantity = [&](double t) {
+        const PreciseEvaluation e = model.at(t);
+        return c.colongitude ? signedAngleDeg(e.colongitudeDeg - c.target)
+                             : sunAltitudeOverDeg(e, c.latitudeDeg, c.longitudeDeg) - c.target;
+      };
+      EXPECT_LT(c.direction * quantity(jd - kSecond), 0) << c.name << " " << ev;
+      EXPECT_GT(c.direction * quantity(jd + kSecond), 0) << c.name << " " << ev;
+    }
+  }
+}
+
+TEST_F(PreciseTool, EventsTo_listsEveryEventUpToTheInstant) {
+  // Sunrises over Copernicus come once a lunation: twelve or thirteen in a
+  // year, the same as the first ones a count asks for, on both models.
+  for (const char* model : {"precise", "classic"}) {
+    const std::string common = std::string("events --model ") + model + " --from \"01-01-2027 00:00:00\" --zone 0 --feature 9.6,-20.1";
+    const json year = ephemJson(common + " --to \"12-31-2027 23:59:59\"");
+    ASSERT_GE(year.size(), 12u) << model;
+    ASSERT_LE(year.size(), 13u) << model;
+    for (const json& e : year) EXPECT_EQ(e["date"].get<std::string>().substr(6), "2027") << model << " " << e;
+    const json counted = ephemJson(common + " --count " + std::to_string(year.size()));
+    EXPECT_EQ(counted, year) << model;
+  }
+  const test::CommandResult both =
+      ephem("events --from \"01-01-2027 00:00:00\" --to \"02-01-2027 00:00:00\" --count 2 --colongitude 3");
+  EXPECT_EQ(both.status, 2);
+  const test::CommandResult backwards =
+      ephem("events --from \"01-01-2027 00:00:00\" --to \"12-01-2026 00:00:00\" --colongitude 3");
+  EXPECT_EQ(backwards.status, 2);
+  EXPECT_NE(backwards.err.find("before --from"), std::string::npos) << backwards.err;
+}
+
+TEST_F(PreciseTool, SearchCutShort_saysHowManyItFoundBeforeTheHorizon) {
+  struct Case {
+    const char* name;
+    const char* args;
+    const char* report;  // the count found is the rows printed
+  };
+  const Case cases[] = {
+      {"PhasesAtTheModelsEnd", "phases --from \"01-01-2990 00:00:00\" --count 1000", "phases before 04-28-3003 00:00:00"},
+      {"EventsAtTheModelsEnd", "events --from \"01-01-3002 00:00:00\" --count 40 --colongitude 10",
+       "events before 04-28-3003 00:00:00"},
+      {"EventsPastTheCentury", "events --from \"12-01-2026 00:00:00\" --count 1300 --feature 80,0 --altitude 11.5",
+       "events before 12-02-2126 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    const test::CommandResult r = ephem(std::string(c.args) + " --zone 0");
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    const long rows = std::count(r.out.begin(), r.out.end(), '\n') - 1;
+    const std::string wanted = std::string(c.args).substr(std::string(c.args).find("--count ") + 8);
+    const std::string found = "found " + std::to_string(rows) + " of " + wanted.substr(0, wanted.find(' ')) + " ";
+    EXPECT_NE(r.err.find(found + c.report), std::string::npos) << c.name << ": " << r.err;
+  }
+}
+
+TEST_F(PreciseTool, Ephemeris_saysWhenItsFilesDoNotCoverTheDates) {
+  const test::CommandResult covered = ephem("phases --from \"01-01-2000 00:00:00\" --count 1");
+  EXPECT_EQ(covered.status, 0);
+  EXPECT_EQ(covered.err, "");
+  const test::CommandResult before = ephem("phases --from \"01-01-1700 00:00:00\" --count 1");
+  EXPECT_EQ(before.status, 0);
+  EXPECT_NE(before.err.find("built-in analytical ephemeris"), std::string::npos) << before.err;
+  EXPECT_NE(before.out.find("Full Moon"), std::string::npos);
+}
+
+TEST_F(PreciseTool, Errors_sayWhatCannotServe) {
+  struct Case {
+    const char* name;
+    const char* environment;
+    const char* args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no data files", "SE_EPHE_PATH=/nonexistent", "phases --from \"01-01-2000 00:00:00\"", 1, "/nonexistent"},
+      {"beyond the model", "", "phases --from \"01-01-3100 00:00:00\"", 2, "precise model's years"},
+      {"table ending beyond", "", "table --from \"12-01-3002 00:00:00\" --count 400 --step 24:00:00", 2,
+       "the last row"},
+      {"unknown model", "", "phases --model exact --from \"01-01-2000 00:00:00\"", 2, "--model"},
+      {"sunset without a feature", "", "events --from \"01-01-2000 00:00:00\" --count 1 --colongitude 3 --sunset", 2,
+       "sunset"},
+  };
+  for (const Case& c : cases) {
+    const test::CommandResult r = ephem(c.args, c.environment);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+  }
+}
+
+TEST_F(PreciseTool, Version_namesTheModelsAndTheirFiles) {
+  const test::CommandResult r = ephem("--version");
+  EXPECT_EQ(r.status, 0);
+  for (const char* word : {"lunarcalc-ephem 1.0", "Swiss Ephemeris", "IAU", "/usr/share/libswe/ephe", "classic"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word << " in " << r.out;
+  const test::CommandResult missing = ephem("--version", "SE_EPHE_PATH=/nonexistent");
+  EXPECT_NE(missing.out.find("not found in /nonexistent"), std::string::npos) << missing.out;
+}
+
+}  // namespace
+}  // namespace lc

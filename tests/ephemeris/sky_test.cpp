@@ -1,0 +1,303 @@
+// The sky at a site: a day's rises and sets against the Naval Observatory's
+// tables (sources in tests/data/reference_values.md), polar days
+// without events, and the altitudes checked against the events and against
+// the geocentric place.
+
+#include "ephemeris/sky.h"
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/calendar.h"
+#include "ephemeris/precise_model.h"
+#include "support/reference_table.h"
+
+namespace lc {
+namespace {
+
+constexpr double kMinute = 1.0 / 1440;
+constexpr double kHour = 1.0 / 24;
+
+constexpr Site kFlorida{29.0, -81.0, 0};           // the tables' site, sea level
+constexpr Site kLongyearbyen{78.22, 15.65, 0};
+constexpr Site kMcMurdo{-77.85, 166.67, 0};
+
+// 0h UT of a date.
+double julianDayOf(int year, int month, int day) {
+  return julianDayOfSeconds(secondsSinceEpoch(CivilTime{year, month, day, 0, 0, 0}));
+}
+// "YYYY-MM-DD" and "hh:mm", UT.
+double julianDayOf(const std::string& date, const std::string& time) {
+  const CivilTime t{std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)), std::stoi(date.substr(8, 2)),
+                    std::stoi(time.substr(0, 2)), std::stoi(time.substr(3, 2)), 0};
+  return julianDayOfSeconds(secondsSinceEpoch(t));
+}
+
+using Event = std::optional<double> SkyDay::*;
+const std::map<std::string, Event> kEvents = {
+    {"moonrise", &SkyDay::moonrise},
+    {"moonTransit", &SkyDay::moonTransit},
+    {"moonset", &SkyDay::moonset},
+    {"sunrise", &SkyDay::sunrise},
+    {"sunset", &SkyDay::sunset},
+    {"civilDawn", &SkyDay::civilDawn},
+    {"civilDusk", &SkyDay::civilDusk},
+    {"nauticalDawn", &SkyDay::nauticalDawn},
+    {"nauticalDusk", &SkyDay::nauticalDusk},
+    {"astronomicalDawn", &SkyDay::astronomicalDawn},
+    {"astronomicalDusk", &SkyDay::astronomicalDusk},
+};
+
+class SkyTest : public testing::Test {
+ protected:
+  PreciseModel model{"/usr/share/libswe/ephe"};
+  Sky sky{model};
+};
+
+TEST_F(SkyTest, SkyDay_withinAMinuteOfTheNavalObservatory) {
+  // Rows are UT days. A second row of an event on the same day (two sunsets
+  // on 2019-08-20) is its second occurrence: the search then starts a
+  // minute after the first.
+  std::map<std::string, double> lastFound;  // date and event -> when
+  int compared = 0;
+  double worstMinutes = 0;
+  std::string worstAt;
+  for (const test::Row& row : test::readReferenceTable("rise_set.csv")) {
+    ASSERT_GE(row.size(), 7u);
+    ASSERT_EQ(row[6], "UT");
+    const Site site{std::stod(row[1]), std::stod(row[2]), 0};
+    const std::string& date = row[3];
+    const std::string& event = row[4];
+    const std::string& time = row[5];
+    const auto member = kEvents.find(event);
+    ASSERT_NE(member, kEvents.end()) << event;
+    const double dayStart = julianDayOf(date, "00:00");
+    const std::string key = date + " " + event;
+    const double searchFrom = lastFound.contains(key) ? lastFound[key] + kMinute : dayStart;
+    const std::optional<double> found = sky.skyDay(site, searchFrom, dayStart + 1).*(member->second);
+    ++compared;
+    if (time == "none") {
+      EXPECT_FALSE(found) << key << " at " << *found;
+      continue;
+    }
+    ASSERT_TRUE(found) << key << " " << time;
+    lastFound[key] = *found;
+    const double minutes = (*found - julianDayOf(date, time)) / kMinute;
+    if (std::fabs(minutes) > std::fabs(worstMinutes)) {
+      worstMinutes = minutes;
+      worstAt = key + " " + time;
+    }
+    EXPECT_LE(std::fabs(minutes), 1.0) << key << " " << time;
+  }
+  std::printf("  %d events, worst %+.2f min (%s UT)\n", compared, worstMinutes, worstAt.c_str());
+  EXPECT_EQ(compared, 33);
+}
+
+TEST_F(SkyTest, SkyDay_keepsOnlyEventsInsideTheBounds) {
+  // 2019-01-01 at the tables' site: moonrise 08:12, sunrise 12:18, moonset
+  // 19:34, sunset 22:38 UT.
+  const double day = julianDayOf(2019, 1, 1);
+  const SkyDay morning = sky.skyDay(kFlorida, day, day + 12 * kHour);
+  ASSERT_TRUE(morning.moonrise);
+  EXPECT_NEAR(*morning.moonrise, day + 8 * kHour + 12 * kMinute, kMinute);
+  EXPECT_FALSE(morning.sunrise);
+  EXPECT_FALSE(morning.moonset);
+  const SkyDay evening = sky.skyDay(kFlorida, day + 12.5 * kHour, day + 1);
+  EXPECT_FALSE(evening.moonrise);
+  EXPECT_FALSE(evening.sunrise);
+  ASSERT_TRUE(evening.sunset);
+  EXPECT_NEAR(*evening.sunset, day + 22 * kHour + 38 * kMinute, kMinute);
+}
+
+TEST_F(SkyTest, SkyDay_eventsOfALocalDayComeInOrder) {
+  // The local day of 2019-03-20 at UT-5: every event once, the twilights
+  // nested around the day.
+  const double start = julianDayOf(2019, 3, 20) + 5 * kHour;
+  const SkyDay d = sky.skyDay(kFlorida, start, start + 1);
+  const std::vector<std::optional<double>> order = {d.astronomicalDawn, d.nauticalDawn, d.civilDawn,
+                                                    d.sunrise,          d.sunset,       d.civilDusk,
+                                                    d.nauticalDusk,     d.astronomicalDusk};
+  for (std::size_t i = 0; i < order.size(); ++i) ASSERT_TRUE(order[i]) << i;
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LT(*order[i - 1], *order[i]) << i;
+  // Sunrise to sunset near the equinox: twelve hours and a few minutes of
+  // refraction and semidiameter.
+  EXPECT_NEAR((*d.sunset - *d.sunrise) / kHour, 12.1, 0.1);
+}
+
+TEST_F(SkyTest, SkyDay_sunStandsAtEachEventsAltitude) {
+  // Geometric altitudes of the centre: at rise and set the upper limb lies
+  // on the horizon lifted by 34' of refraction, so the centre stands 34' and
+  // a semidiameter (15.8' in June) below; the twilights at 6, 12 and 18
+  // degrees below.
+  const struct {
+    const char* event;
+    double altitudeDeg;
+  } kCases[] = {
+      {"sunrise", -0.83},       {"sunset", -0.83},        {"civilDawn", -6},        {"civilDusk", -6},
+      {"nauticalDawn", -12},    {"nauticalDusk", -12},    {"astronomicalDawn", -18}, {"astronomicalDusk", -18},
+  };
+  const double start = julianDayOf(2019, 6, 21) + 5 * kHour;
+  const SkyDay day = sky.skyDay(kFlorida, start, start + 1);
+  for (const auto& c : kCases) {
+    const std::optional<double> at = day.*kEvents.at(c.event);
+    ASSERT_TRUE(at) << c.event;
+    EXPECT_NEAR(sky.altitudesAt(kFlorida, *at, false).sunAltitudeDeg, c.altitudeDeg, 0.015) << c.event;
+  }
+}
+
+TEST_F(SkyTest, AltitudesAt_refractionLiftsWhatItBringsIntoView) {
+  // Above the horizon the lift follows Saemundsson's formula for the true
+  // altitude (Meeus eq. 16.4, with the pressure and temperature factors)
+  // to a tenth; below it the apparent altitude is the geometric one.
+  const double day = julianDayOf(2019, 3, 20);
+  const SkyDay d = sky.skyDay(kFlorida, day, day + 1);
+  ASSERT_TRUE(d.sunrise);
+  for (double minutes : {3.0, 10.0, 30.0, 120.0, 300.0}) {
+    const double at = *d.sunrise + minutes * kMinute;
+    const double geometric = sky.altitudesAt(kFlorida, at, false).sunAltitudeDeg;
+    const double apparent = sky.altitudesAt(kFlorida, at, true).sunAltitudeDeg;
+    const double formulaDeg = 1.02 / std::tan((geometric + 10.3 / (geometric + 5.11)) * std::numbers::pi / 180) / 60 *
+                              (1013.25 / 1010) * (283.0 / (273 + 10));
+    EXPECT_NEAR(apparent - geometric, formulaDeg, 0.1 * formulaDeg) << minutes << " min after sunrise";
+  }
+  const double before = *d.sunrise - 10 * kMinute;
+  EXPECT_EQ(sky.altitudesAt(kFlorida, before, true).sunAltitudeDeg,
+            sky.altitudesAt(kFlorida, before, false).sunAltitudeDeg);
+}
+
+struct PolarCase {
+  const char* name;
+  Site site;
+  int year, month, day;                 // a UT day
+  std::vector<const char*> none, some;  // events the day lacks, and has
+};
+
+void PrintTo(const PolarCase& c, std::ostream* out) { *out << c.name; }
+
+class SkyPolarTest : public SkyTest, public testing::WithParamInterface<PolarCase> {};
+
+TEST_P(SkyPolarTest, SkyDay_hasOnlyTheEventsThatHappen) {
+  const PolarCase& c = GetParam();
+  const double start = julianDayOf(c.year, c.month, c.day);
+  const SkyDay day = sky.skyDay(c.site, start, start + 1);
+  for (const char* event : c.none) EXPECT_FALSE(day.*kEvents.at(event)) << event;
+  for (const char* event : c.some) EXPECT_TRUE(day.*kEvents.at(event)) << event;
+  // A body that neither rises nor sets stays on one side of the horizon.
+  const Altitudes first = sky.altitudesAt(c.site, start);
+  for (double t = start; t < start + 1; t += kHour) {
+    const Altitudes a = sky.altitudesAt(c.site, t);
+    if (!day.sunrise && !day.sunset) {
+      EXPECT_EQ(a.sunAltitudeDeg > 0, first.sunAltitudeDeg > 0) << t;
+    }
+    if (!day.moonrise && !day.moonset) {
+      EXPECT_EQ(a.moonAltitudeDeg > 0, first.moonAltitudeDeg > 0) << t;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polar, SkyPolarTest,
+    testing::Values(
+        PolarCase{"LongyearbyenMidsummer", kLongyearbyen, 2024, 6, 21,
+                  {"sunrise", "sunset", "civilDawn", "civilDusk", "nauticalDawn", "nauticalDusk", "astronomicalDawn",
+                   "astronomicalDusk", "moonrise", "moonset"},
+                  {}},
+        // The Sun's noon altitude is -11.7 degrees: no civil twilight, but
+        // the night goes darker than astronomical twilight.
+        PolarCase{"LongyearbyenMidwinter", kLongyearbyen, 2024, 12, 21,
+                  {"sunrise", "sunset", "civilDawn", "civilDusk"},
+                  {"astronomicalDawn", "astronomicalDusk"}},
+        PolarCase{"LongyearbyenEquinox", kLongyearbyen, 2024, 3, 20, {}, {"sunrise", "sunset"}},
+        // The Moon near +26 degrees of declination stays up all day.
+        PolarCase{"LongyearbyenMoonAlwaysUp", kLongyearbyen, 2024, 6, 7, {"moonrise", "moonset"}, {"moonTransit"}},
+        PolarCase{"McMurdoMidsummer", kMcMurdo, 2024, 12, 21, {"sunrise", "sunset", "civilDawn", "civilDusk"}, {}}),
+    [](const testing::TestParamInfo<PolarCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SkyTest, AltitudesAt_sunAtLocalNoonOfAnEquinoxIsTheColatitude) {
+  // 2019-03-20, the equinox at 21:58 UT: the Sun's declination is within
+  // 0.3 degree of zero all day. Noon is 12h less the longitude in hours plus
+  // 7.5 minutes, the equation of time, which matters near the zenith.
+  const struct {
+    const char* name;
+    Site site;
+  } kSites[] = {{"Equator", {0, 30, 0}},           {"Florida", kFlorida},
+                {"CapeTown", {-33.92, 18.42, 0}},   {"London", {51.5, -0.13, 0}},
+                {"Fairbanks", {64.84, -147.72, 136}}, {"Hobart", {-42.88, 147.33, 0}}};
+  for (const auto& s : kSites) {
+    const double noon = julianDayOf(2019, 3, 20) + 0.5 + 7.5 * kMinute - s.site.longitudeDeg / 360;
+    EXPECT_NEAR(sky.altitudesAt(s.site, noon).sunAltitudeDeg, 90 - std::fabs(s.site.latitudeDeg), 0.5) << s.name;
+  }
+}
+
+TEST_F(SkyTest, AltitudesAt_moonAzimuthRunsFromNorthThroughEast) {
+  // At 29 degrees north the Moon (declination under 24 degrees in 2019)
+  // rises in the east, culminates due south and sets in the west; at 34
+  // degrees south it culminates due north.
+  const double day = julianDayOf(2019, 1, 1);
+  const SkyDay north = sky.skyDay(kFlorida, day, day + 1);
+  ASSERT_TRUE(north.moonrise && north.moonTransit && north.moonset);
+  const double riseAzimuth = sky.altitudesAt(kFlorida, *north.moonrise).moonAzimuthDeg;
+  EXPECT_GT(riseAzimuth, 45);
+  EXPECT_LT(riseAzimuth, 135);
+  EXPECT_NEAR(sky.altitudesAt(kFlorida, *north.moonTransit).moonAzimuthDeg, 180, 0.5);
+  const double setAzimuth = sky.altitudesAt(kFlorida, *north.moonset).moonAzimuthDeg;
+  EXPECT_GT(setAzimuth, 225);
+  EXPECT_LT(setAzimuth, 315);
+
+  const Site capeTown{-33.92, 18.42, 0};
+  const SkyDay south = sky.skyDay(capeTown, day, day + 1);
+  ASSERT_TRUE(south.moonTransit);
+  const double transitAzimuth = sky.altitudesAt(capeTown, *south.moonTransit).moonAzimuthDeg;
+  EXPECT_LT(std::min(transitAzimuth, 360 - transitAzimuth), 0.5) << transitAzimuth;
+  EXPECT_GE(transitAzimuth, 0);
+  EXPECT_LT(transitAzimuth, 360);
+}
+
+TEST_F(SkyTest, AltitudesAt_moonAtItsRiseHasItsUpperLimbOnTheHorizon) {
+  // The geometric centre 34' of refraction and a topocentric semidiameter
+  // (14.7' to 16.8') below the horizon; from the Earth's centre the Moon
+  // would stand higher by the parallax.
+  const double day = julianDayOf(2019, 2, 1);
+  const SkyDay d = sky.skyDay(kFlorida, day, day + 1);
+  ASSERT_TRUE(d.moonrise && d.moonset);
+  for (double at : {*d.moonrise, *d.moonset}) {
+    const double altitude = sky.altitudesAt(kFlorida, at, false).moonAltitudeDeg;
+    EXPECT_GT(altitude, -0.86) << at;
+    EXPECT_LT(altitude, -0.80) << at;
+  }
+}
+
+TEST_F(SkyTest, AltitudesAt_topocentricMoonIsLowerByTheParallax) {
+  // Near the horizon the Moon seen from the surface stands lower than from
+  // the Earth's centre by nearly its horizontal parallax, about 0.95
+  // degree; high up by the parallax times the cosine of the altitude.
+  const double day = julianDayOf(2019, 2, 1);
+  const SkyDay d = sky.skyDay(kFlorida, day, day + 1);
+  ASSERT_TRUE(d.moonrise && d.moonTransit);
+  std::array<double, 3> place = {kFlorida.longitudeDeg, kFlorida.latitudeDeg, kFlorida.heightM};
+  for (double at : {*d.moonrise + 10 * kMinute, *d.moonTransit}) {
+    const PreciseEvaluation geocentric = model.at(at);
+    std::array<double, 3> ecliptic = {geocentric.moonLongitudeDeg, geocentric.moonLatitudeDeg, 1};
+    std::array<double, 3> horizontal{};
+    swe_azalt(at, SE_ECL2HOR, place.data(), 0, 10, ecliptic.data(), horizontal.data());
+    const double topocentric = sky.altitudesAt(kFlorida, at, false).moonAltitudeDeg;
+    const double parallaxDeg = std::asin(6378.137 / geocentric.distanceKm) * 180 / std::numbers::pi;
+    const double expected = parallaxDeg * std::cos(topocentric * std::numbers::pi / 180);
+    std::printf("  altitude %.2f: parallax %.3f, geocentric - topocentric %.3f deg\n", topocentric, parallaxDeg,
+                horizontal[1] - topocentric);
+    EXPECT_NEAR(horizontal[1] - topocentric, expected, 0.02) << at;
+  }
+}
+
+}  // namespace
+}  // namespace lc
