@@ -1,4 +1,4 @@
-// The clock's texts and arithmetic, and the keyboard's bindings.
+// The clock's texts and arithmetic.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,6 @@
 #include <string>
 
 #include "core/clock.h"
-#include "screen/keyboard.h"
-#include "support/queued_keys.h"
 
 namespace lc {
 namespace {
@@ -131,30 +129,6 @@ TEST(Clock, ParseCivilTime_acceptsOnlyRealInstants) {
     CivilTime t;
     EXPECT_EQ(parseCivilTime(c.date, c.time, t), c.ok) << c.date << " " << c.time;
   }
-}
-
-TEST(Keyboard, BoundFunctionKeysGiveTheirTextsAndOthersOneCharacter) {
-  QueuedKeys keys{kKeyF1, kKeyF5, 'a', 0, kKeyF2};
-  Keyboard keyboard(keys);
-  keyboard.bindFunctionKey(1, "\xC9");
-  keyboard.bindFunctionKey(5, "\xCD");
-  EXPECT_EQ(keyboard.pollKey(), "\xC9");
-  EXPECT_EQ(keyboard.waitKey(), "\xCD");
-  EXPECT_EQ(keyboard.pollKey(), "a");
-  EXPECT_EQ(keyboard.pollKey(), std::string(1, '\0'));
-  EXPECT_EQ(keyboard.pollKey(), std::string(1, '\0'));  // an unbound function key has no character
-  EXPECT_EQ(keyboard.pollKey(), "");
-}
-
-TEST(Keyboard, WaitKeyHandsOutALongerBindingOneCharacterAtATime) {
-  QueuedKeys keys{kKeyF3, 'z'};
-  Keyboard keyboard(keys);
-  keyboard.bindFunctionKey(3, "abc");
-  EXPECT_EQ(keyboard.waitKey(), "a");
-  EXPECT_EQ(keyboard.waitKey(), "b");
-  EXPECT_EQ(keyboard.waitKey(), "c");
-  EXPECT_EQ(keyboard.waitKey(), "z");
-  EXPECT_THROW(keyboard.waitKey(), KeysUsedUp);
 }
 
 }  // namespace
