@@ -1,0 +1,179 @@
+#!/bin/sh
+# Runs the same broad set of commands with the programs of two build trees
+# (an older one and a newer one) and reports every case whose standard
+# output, standard error, exit status or written files differ. The planner
+# runs every command on both models, in fixed zones and zones with daylight
+# saving, at the calendar's ends and with bad arguments; the headless runner
+# plays F1 to F5. Lines that name the moment of the run (the iCalendar
+# DTSTAMP) or the build (--version's first line) are left out.
+#
+#   tools/compare-programs.sh OLD_BUILD NEW_BUILD [CASE_PATTERN]
+#
+# Exit status 0 when every case matches, 1 otherwise. With KEEP=1 the
+# cases' folders stay for a look.
+set -eu
+[ $# -ge 2 ] || { echo "usage: $0 OLD_BUILD NEW_BUILD [CASE_PATTERN]" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+old=$(cd "$1" && pwd)
+new=$(cd "$2" && pwd)
+pattern=${3:-}
+
+# The programs of a build tree, wherever that tree's layout put them.
+program() {
+  for p in "$1/apps/$2" "$1/tools/$2" "$1/src/$2"; do
+    [ -x "$p" ] && { echo "$p"; return; }
+  done
+  echo "no $2 in $1" >&2
+  exit 2
+}
+old_ephem=$(program "$old" lunarcalc-ephem)
+new_ephem=$(program "$new" lunarcalc-ephem)
+old_headless=$(program "$old" lunarcalc-headless)
+new_headless=$(program "$new" lunarcalc-headless)
+
+work=$(mktemp -d)
+if [ -n "${KEEP:-}" ]; then echo "cases kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
+export LUNARCALC_DATA_DIR="$root/data"
+unset SE_EPHE_PATH || true
+
+cases=0
+same=0
+differ=""
+
+# run NAME PROGRAM_KIND ARGS...: the case in a fresh directory per build,
+# with a settings file of zone 1, its own config folder, and there a saved
+# site for the cases named saved-*.
+run_case() {
+  name=$1 kind=$2
+  shift 2
+  case "$name" in *"$pattern"*) ;; *) return ;; esac
+  cases=$((cases + 1))
+  for side in old new; do
+    d="$work/$side/$name"
+    mkdir -p "$d/config/lunarcalc"
+    printf '1,"Brussels"\r\n' >"$d/MARELO.DAT"
+    case "$name" in saved-*) printf '50.85,4.35,60\n' >"$d/config/lunarcalc/site" ;; esac
+    if [ "$kind" = ephem ]; then
+      [ "$side" = old ] && bin=$old_ephem || bin=$new_ephem
+    else
+      [ "$side" = old ] && bin=$old_headless || bin=$new_headless
+    fi
+    status=0
+    (cd "$d" && XDG_CONFIG_HOME="$d/config" HOME="$d" "$bin" "$@" >stdout 2>stderr) || status=$?
+    echo "$status" >"$d/status"
+    sed -i "/^DTSTAMP:/d; /^lunarcalc-ephem [0-9]/d; s|$work/$side/|WORK/|g" "$d/stdout" "$d/stderr"
+  done
+  if diff -r "$work/old/$name" "$work/new/$name" >"$work/$name.diff" 2>&1; then
+    same=$((same + 1))
+  else
+    differ="$differ $name"
+  fi
+}
+
+# The case name is the first word; the arguments follow it.
+ephem() {
+  name=$1
+  shift
+  run_case "$name" ephem "$@"
+}
+headless() {
+  name=$1
+  shift
+  run_case "$name" headless "$@"
+}
+
+for model in precise classic; do
+  for fmt in csv json; do
+    ephem "table-$model-$fmt" table --from "12-01-2026 21:00:00" --count 40 --step 24:00:00 --zone 1 --model $model --format $fmt
+    ephem "table-feature-$model-$fmt" table --from "01-01-2027 00:00:00" --count 30 --step 06:00:00 --zone -5 --feature 9.6,-20.1 --model $model --format $fmt
+    ephem "phases-$model-$fmt" phases --from "12-22-2026 21:30:00" --count 24 --zone 5.5 --model $model --format $fmt
+    ephem "events-col-$model-$fmt" events --from "01-01-2027 00:00:00" --count 6 --colongitude 358 --zone 1 --model $model --format $fmt
+    ephem "events-sunrise-$model-$fmt" events --from "01-01-2027 00:00:00" --count 6 --feature 9.6,-20.1 --zone 1 --model $model --format $fmt
+    ephem "events-sunset-$model-$fmt" events --from "01-01-2027 00:00:00" --count 6 --feature 9.6,-20.1 --sunset --altitude 3 --zone 1 --model $model --format $fmt
+  done
+  ephem "table-first-day-$model" table --from "01-01-0001 00:00:00" --count 5 --step 12:00:00 --zone 0 --model $model
+  ephem "events-to-$model" events --from "03-01-2027 00:00:00" --to "06-01-2027 00:00:00" --colongitude 90 --zone 0 --model $model
+  ephem "settings-zone-$model" phases --from "03-01-2027 00:00:00" --count 4 --model $model
+  ephem "table-hours-$model" table --from "02-28-2028 22:00:00" --to "03-01-2028 02:00:00" --step 01:00:00 --zone -3.5 --model $model
+done
+ephem table-last-day-classic table --from "12-30-9999 00:00:00" --count 5 --step 12:00:00 --zone 0 --model classic
+ephem phases-last-classic phases --from "11-01-9999 00:00:00" --count 12 --zone 0 --model classic
+ephem events-last-classic events --from "11-01-9999 00:00:00" --count 12 --colongitude 10 --zone 0 --model classic
+ephem table-far-precise table --from "01-01-3000 00:00:00" --count 3 --step 24:00:00 --zone 0
+ephem table-early-precise table --from "06-01-1500 00:00:00" --count 3 --step 24:00:00 --zone 0
+
+# Zones of the tz database: daylight saving, skipped and repeated hours.
+ephem tz-table-berlin table --from 2027-03-27T12:00 --count 6 --step 06:00:00 --tz Europe/Berlin
+ephem tz-table-days-ny table --from 2027-11-06T21:00 --count 4 --step 24:00:00 --tz America/New_York
+ephem tz-phases-sydney phases --from 2027-01-01T00:00 --count 8 --tz Australia/Sydney --format json
+ephem tz-events-london events --from 2027-03-01T00:00 --count 4 --feature Copernicus --tz Europe/London
+ephem tz-skipped table --from 2027-03-28T02:30 --count 1 --step 01:00:00 --tz Europe/Berlin
+ephem tz-repeated table --from 2027-10-31T02:30 --count 3 --step 00:30:00 --tz Europe/Berlin
+ephem tz-apia table --from 2011-12-28T12:00 --count 4 --step 24:00:00 --tz Pacific/Apia
+ephem iso-offset table --from 2027-01-15T21:00+05:30 --count 3 --step 01:00:00 --zone 2
+ephem iso-zulu phases --from 2027-01-15T21:00Z --count 3
+
+# With a site: altitudes, visibility, the sky, the calendar.
+ephem site-table table --from 2027-01-16T00:00 --count 12 --step 02:00:00 --tz Europe/Brussels --site 50.85,4.35,60
+ephem site-table-geometric table --from 2027-01-16T00:00 --count 6 --step 02:00:00 --zone 1 --site 50.85,4.35,60 --no-refraction
+ephem site-events events --from 2027-01-01T00:00 --to 2027-03-31T23:59 --feature Plato --tz Europe/Brussels --site 50.85,4.35,60 --moon-above 15 --sun-below -6
+ephem site-events-col events --from 2027-01-01T00:00 --count 4 --colongitude 358 --zone 1 --site 50.85,4.35,60 --moon-above 10
+ephem site-events-ics events --from 2027-01-01T00:00 --count 4 --feature Copernicus --zone 1 --site 50.85,4.35,60 --moon-above 10 --format ics
+for fmt in csv json ics; do
+  ephem "sky-$fmt" sky --from 2027-01-16 --days 4 --tz Europe/Brussels --site 50.85,4.35,60 --format $fmt
+done
+ephem sky-polar sky --from 2027-06-18 --days 3 --zone 1 --site 69.65,18.96
+ephem sky-tromso sky --from 2027-05-18 --days 2 --zone 1 --site 69.65,18.96
+ephem sky-south sky --from 2027-01-01 --days 3 --tz Australia/Sydney --site -33.87,151.21
+ephem phases-ics phases --from 2027-01-01T00:00 --count 6 --zone 1 --format ics
+ephem site-none site
+ephem saved-site-show site
+ephem saved-site-table table --from 2027-01-16T00:00 --count 3 --step 02:00:00 --zone 1
+ephem saved-site-set site --set 10.5,-20.25,100
+ephem features-plato features plato --min-diameter 50
+ephem features-json features "abul wafa" --format json
+ephem features-all features ""
+for within in 2 50km; do
+  ephem "terminator-$within" terminator --at 2027-01-16T00:00 --tz Europe/Brussels --within $within --min-diameter 30
+done
+ephem terminator-json terminator --at 2026-12-26T21:00 --tz Australia/Sydney --site -33.87,151.21 --format json
+
+# Bad arguments: the one line and the status.
+ephem bad-command nonsense
+ephem bad-none
+ephem bad-date table --from "13-01-2027 00:00:00" --count 1 --step 01:00:00
+ephem bad-step table --from "01-01-2027 00:00:00" --count 1 --step 25:00:00
+ephem bad-zone phases --from "01-01-2027 00:00:00" --zone 15
+ephem bad-classic-zone phases --from "01-01-2027 00:00:00" --zone 13 --model classic
+ephem bad-tz phases --from "01-01-2027 00:00:00" --tz Mars/Olympus
+ephem bad-tz-path phases --from "01-01-2027 00:00:00" --tz ../../etc/passwd
+ephem bad-model phases --from "01-01-2027 00:00:00" --model fancy
+ephem bad-feature events --from "01-01-2027 00:00:00" --count 1 --feature Copernicuss
+ephem bad-altitude events --from "01-01-2027 00:00:00" --count 1 --feature 80,0 --altitude 20
+ephem bad-colongitude events --from "01-01-2027 00:00:00" --count 1 --colongitude 360
+ephem bad-count phases --from "01-01-2027 00:00:00" --count 0
+ephem bad-to table --from "01-01-2027 00:00:00" --to "12-31-2026 00:00:00" --step 01:00:00
+ephem bad-format table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --format xml
+ephem bad-ics-table table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --format ics
+ephem bad-site table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --site 91,0
+ephem bad-site-classic table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --site 50,4 --model classic
+ephem bad-skipped table --from 2027-03-28T02:30 --count 1 --step 01:00:00 --tz Europe/Berlin
+ephem bad-sky-nosite sky --from 2027-01-16 --site ""
+ephem bad-late phases --from "01-01-3500 00:00:00" --count 1
+ephem bad-within terminator --at 2027-01-16T00:00 --within -1
+ephem bad-escape phases --from "$(printf 'x\033[31my')" --count 1
+ephem bad-unknown-option phases --from "01-01-2027 00:00:00" --colour red
+
+# The headless runner: F1 to F5 from the README's key scripts.
+for script in "$root"/docs/screens/*.keys; do
+  s=$(basename "$script" .keys)
+  headless "headless-$s" --clock "04-12-1992 21:00:00" --keys "$script" --png shot.png --text shot.txt
+done
+
+echo "$cases cases, $same identical"
+[ -z "$differ" ] && exit 0
+for name in $differ; do
+  echo "--- $name"
+  head -n 20 "$work/$name.diff"
+done
+exit 1
