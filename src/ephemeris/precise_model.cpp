@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 
+#include "ephemeris/ephemeris_files.h"
 #include "ephemeris/moon_orientation.h"
 
 namespace lc {
@@ -39,6 +43,38 @@ double turnDeg(double deg) {
 constexpr int32 kIcrfXyz = SEFLG_J2000 | SEFLG_NONUT | SEFLG_EQUATORIAL | SEFLG_XYZ;
 constexpr int32 kEclipticOfDateXyz = SEFLG_XYZ;
 
+// The data file the library read last for the Sun (the planets' file) or
+// the Moon, as the library names it; its analytical ephemeris where none.
+std::string dataFileOf(int body) {
+  double start = 0, end = 0;
+  int denum = 0;
+  const char* path = swe_get_current_file_data(body == SE_MOON ? 1 : 0, &start, &end, &denum);
+  return path && *path ? std::string("the ephemeris data file ") + path : "the library's analytical ephemeris";
+}
+
+// The file a failed call could not read: the library's message may name
+// the other, but the one it could not read has no years.
+std::string failedFileOf(int body) {
+  for (const int file : {0, 1}) {
+    double start = 0, end = 0;
+    int denum = 0;
+    const char* path = swe_get_current_file_data(file, &start, &end, &denum);
+    if (path && *path && start == 0 && end == 0) return std::string("the ephemeris data file ") + path;
+  }
+  return dataFileOf(body);
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string numberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
 // One call of the library; remembers whether its data files served.
 class Calls {
  public:
@@ -48,9 +84,11 @@ class Calls {
     std::array<double, 6> x{};
     char error[AS_MAXCH] = "";
     const int32 got = swe_calc_ut(jdUt_, body, SEFLG_SWIEPH | frame, x.data(), error);
-    // The library's own message names a data file it missed, even where
-    // the date lies beyond every ephemeris it has.
-    if (got < 0) throw PreciseModelError("no ephemeris for the Julian date " + std::to_string(jdUt_));
+    // Within the model's years the analytical ephemeris covers every date
+    // the files do not, so a failure is a file the library cannot read.
+    if (got < 0)
+      throw DataFilesError(failedFileOf(body) + " cannot be read at the Julian date " + numberText(jdUt_) + ": " +
+                           trimmed(error));
     if ((got & SEFLG_SWIEPH) == 0) analytical_ = true;  // the files do not cover the date
     return {x[0], x[1], x[2]};
   }
@@ -59,7 +97,7 @@ class Calls {
     std::array<double, 6> x{};
     char error[AS_MAXCH] = "";
     if (swe_calc_ut(jdUt_, SE_ECL_NUT, SEFLG_SWIEPH, x.data(), error) < 0)
-      throw PreciseModelError("no nutation for the Julian date " + std::to_string(jdUt_));
+      throw DataFilesError("no nutation at the Julian date " + numberText(jdUt_) + ": " + trimmed(error));
     return x[0] * kRad;
   }
   EphemerisSource source() const { return analytical_ ? EphemerisSource::Analytical : EphemerisSource::DataFiles; }
@@ -123,9 +161,44 @@ double phaseMeasureOf(double phaseAngleDeg, bool waxing) {
   return p;
 }
 
+// Bounds no true position leaves in the model's years, which a damaged file
+// can: the Moon's distance (356,400 to 406,700 km), its optical librations
+// (under 8.2 and 6.9 degrees), the Sun's distance (0.983 to 1.017 AU).
+struct Bound {
+  const char* what;
+  double PreciseEvaluation::*value;
+  double lowest, highest;
+};
+constexpr Bound kMoonBounds[] = {
+    {"the Moon's distance (km)", &PreciseEvaluation::distanceKm, 350000, 410000},
+    {"the libration in longitude (degrees)", &PreciseEvaluation::librationLongitudeDeg, -10, 10},
+    {"the libration in latitude (degrees)", &PreciseEvaluation::librationLatitudeDeg, -10, 10},
+};
+constexpr double kLeastSunAu = 0.98, kMostSunAu = 1.02;
+
+void checkBounds(const PreciseEvaluation& e, double sunAu) {
+  const std::string at = " at the Julian date " + numberText(e.julianDayUt);
+  if (!(sunAu >= kLeastSunAu && sunAu <= kMostSunAu))
+    throw DataFilesError(dataFileOf(SE_SUN) + " is damaged: it gives the Sun's distance (AU) as " + numberText(sunAu) +
+                         at + ", outside " + numberText(kLeastSunAu) + " to " + numberText(kMostSunAu));
+  for (const Bound& b : kMoonBounds) {
+    const double v = e.*b.value;
+    if (!(v >= b.lowest && v <= b.highest))
+      throw DataFilesError(dataFileOf(SE_MOON) + " is damaged: it gives " + b.what + " as " + numberText(v) + at +
+                           ", outside " + numberText(b.lowest) + " to " + numberText(b.highest));
+  }
+}
+
 }  // namespace
 
-PreciseModel::PreciseModel(const std::string& dataDirectory) { swe_set_ephe_path(dataDirectory.c_str()); }
+// The library takes $SE_EPHE_PATH before the path it is given, so both name
+// the one directory whose files were checked.
+PreciseModel::PreciseModel(const std::string& dataDirectory) {
+  if (const std::string reason = refusedDirectoryReason(dataDirectory); !reason.empty()) throw DataFilesError(reason);
+  const char* set = std::getenv("SE_EPHE_PATH");
+  if (!set || dataDirectory != set) setenv("SE_EPHE_PATH", dataDirectory.c_str(), 1);
+  swe_set_ephe_path(dataDirectory.c_str());
+}
 
 PreciseModel::~PreciseModel() { swe_close(); }
 
@@ -139,6 +212,8 @@ const PreciseModel::DayFrame& PreciseModel::frameFor(double jdUt) const {
 }
 
 PreciseEvaluation PreciseModel::at(double jdUt) const {
+  if (!(jdUt < kPreciseModelEndJulianDay))
+    throw PreciseModelError("the Julian date " + numberText(jdUt) + " lies after the precise model's end");
   Calls calls(jdUt);
   const Vector sunIcrf = calls.vector(SE_SUN, kIcrfXyz);
   const Vector moonIcrf = calls.vector(SE_MOON, kIcrfXyz);
@@ -185,6 +260,7 @@ PreciseEvaluation PreciseModel::at(double jdUt) const {
   e.phaseMeasureDeg = phaseMeasureOf(e.phaseAngleDeg, ahead > 0 && ahead < 180);
   e.distanceKm = moonAu * SE_AUNIT_TO_KM;
   e.apparentDiameterDeg = 2 * std::asin(kMoonRadiusKm / e.distanceKm) / kRad;
+  checkBounds(e, length(sunIcrf));
   return e;
 }
 

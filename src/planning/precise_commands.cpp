@@ -102,9 +102,8 @@ double checkedStart(Engine& engine, const Instant& from, const TimeZone& zone) {
   return jd;
 }
 
-// The searches end a day before the analytical ephemeris does, or at the
-// calendar's last second.
-double searchEnd() { return std::min(kPreciseModelEndJulianDay - 1, julianDayOfSeconds(lastSecond())); }
+// The searches end at the model's last second, 3002-12-31 23:59:59 UTC.
+double searchEnd() { return kPreciseModelEndJulianDay - 1.0 / 86400; }
 
 RecordFormat recordFormatOf(OutputFormat f) { return f == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv; }
 
@@ -351,8 +350,9 @@ void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& m
   const Site& site = *r.placing.site;
   const long long firstDay = secondsSinceEpoch(CivilTime{r.from.civil.year, r.from.civil.month, r.from.civil.day, 0, 0, 0});
   engine.check("--from", r.from.date, julianDayOfSeconds(utcOfSteppedLocal(firstDay, zone)));
+  // The last day ends within the model's years.
   engine.check("--days", "the last day",
-               julianDayOfSeconds(utcOfSteppedLocal(firstDay + (r.days - 1) * 86400LL, zone)));
+               julianDayOfSeconds(utcOfSteppedLocal(firstDay + r.days * 86400LL, zone) - 1));
   const Sky sky(model);
   std::optional<RecordWriter> writer;
   std::optional<IcsWriter> ics;

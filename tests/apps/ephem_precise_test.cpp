@@ -157,9 +157,9 @@ TEST_F(PreciseTool, SearchCutShort_saysHowManyItFoundBeforeTheHorizon) {
     const char* report;  // the count found is the rows printed
   };
   const Case cases[] = {
-      {"PhasesAtTheModelsEnd", "phases --from \"01-01-2990 00:00:00\" --count 1000", "phases before 04-28-3003 00:00:00"},
+      {"PhasesAtTheModelsEnd", "phases --from \"01-01-2990 00:00:00\" --count 1000", "phases before 12-31-3002 23:59:59"},
       {"EventsAtTheModelsEnd", "events --from \"01-01-3002 00:00:00\" --count 40 --colongitude 10",
-       "events before 04-28-3003 00:00:00"},
+       "events before 12-31-3002 23:59:59"},
       {"EventsPastTheCentury", "events --from \"12-01-2026 00:00:00\" --count 1300 --feature 80,0 --altitude 11.5",
        "events before 12-02-2126 00:00:00"},
   };
