@@ -196,6 +196,13 @@ TEST_F(PreciseTool, Errors_sayWhatCannotServe) {
       {"beyond the model", "", "phases --from \"01-01-3100 00:00:00\"", 2, "precise model's years"},
       {"table ending beyond", "", "table --from \"12-01-3002 00:00:00\" --count 400 --step 24:00:00", 2,
        "the last row"},
+      // The library's Moon runs on to 3003-04-29; the model ends with 3002 in UTC.
+      {"table a second past the end", "", "table --from 3003-01-01T00:00Z --count 1 --step 01:00:00", 2,
+       "precise model's years"},
+      {"table's last row a second past", "", "table --from 3002-12-31T23:59:59Z --count 2 --step 00:00:01", 2,
+       "the last row"},
+      {"terminator past the end", "", "terminator --at 3003-01-01T00:00Z", 2, "precise model's years"},
+      {"sky's last day ending past", "", "sky --from 3002-12-31 --site 0,0 --zone=-1", 2, "the last day"},
       {"unknown model", "", "phases --model exact --from \"01-01-2000 00:00:00\"", 2, "--model"},
       {"sunset without a feature", "", "events --from \"01-01-2000 00:00:00\" --count 1 --colongitude 3 --sunset", 2,
        "sunset"},
