@@ -176,16 +176,18 @@ constexpr Bound kMoonBounds[] = {
 };
 constexpr double kLeastSunAu = 0.98, kMostSunAu = 1.02;
 
+[[noreturn]] void refuse(int body, const char* what, double value, double lowest, double highest, double jdUt) {
+  throw DataFilesError(dataFileOf(body) + " is damaged: it gives " + what + " as " + numberText(value) +
+                       " at the Julian date " + numberText(jdUt) + ", outside " + numberText(lowest) + " to " +
+                       numberText(highest));
+}
+
 void checkBounds(const PreciseEvaluation& e, double sunAu) {
-  const std::string at = " at the Julian date " + numberText(e.julianDayUt);
   if (!(sunAu >= kLeastSunAu && sunAu <= kMostSunAu))
-    throw DataFilesError(dataFileOf(SE_SUN) + " is damaged: it gives the Sun's distance (AU) as " + numberText(sunAu) +
-                         at + ", outside " + numberText(kLeastSunAu) + " to " + numberText(kMostSunAu));
+    refuse(SE_SUN, "the Sun's distance (AU)", sunAu, kLeastSunAu, kMostSunAu, e.julianDayUt);
   for (const Bound& b : kMoonBounds) {
     const double v = e.*b.value;
-    if (!(v >= b.lowest && v <= b.highest))
-      throw DataFilesError(dataFileOf(SE_MOON) + " is damaged: it gives " + b.what + " as " + numberText(v) + at +
-                           ", outside " + numberText(b.lowest) + " to " + numberText(b.highest));
+    if (!(v >= b.lowest && v <= b.highest)) refuse(SE_MOON, b.what, v, b.lowest, b.highest, e.julianDayUt);
   }
 }
 
