@@ -4,7 +4,8 @@
 // any length runs in bounded memory; or as chunks of records formatted
 // apart, appended in order. Records collect in a block that goes to the
 // stream whenever it fills, since a write per field costs more than the
-// engine's evaluation of a row.
+// engine's evaluation of a row; a slow search's records go out sooner, as
+// write_pacing.h says.
 
 #include <cstddef>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "output/write_pacing.h"
 
 namespace lc {
 
@@ -68,9 +71,12 @@ class RecordFormatter {
   bool firstRecord_ = true;
 };
 
+// Besides full blocks, held records go out as `pacing` says (by default as
+// WritePacing::forStream says for `out`).
 class RecordWriter {
  public:
   RecordWriter(std::ostream& out, RecordFormat format, const std::vector<std::string>& keys);
+  RecordWriter(std::ostream& out, RecordFormat format, const std::vector<std::string>& keys, WritePacing pacing);
 
   // One record is one field per key, in their order, then endRecord.
   void text(std::string_view value) { held_.text(value); }
@@ -89,10 +95,13 @@ class RecordWriter {
  private:
   void writeHeld();
   void writeBlock(std::string_view block);
+  // Writes and flushes what is held if the pacing says it is time.
+  void writeHeldIfDue();
 
   std::ostream& out_;
   RecordFormat format_;
   RecordFormatter held_;  // records not yet written
+  WritePacing pacing_;
 };
 
 }  // namespace lc
