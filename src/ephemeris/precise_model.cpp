@@ -198,7 +198,7 @@ void checkBounds(const PreciseEvaluation& e, double sunAu) {
 PreciseModel::PreciseModel(const std::string& dataDirectory) {
   if (const std::string reason = refusedDirectoryReason(dataDirectory); !reason.empty()) throw DataFilesError(reason);
   const char* set = std::getenv("SE_EPHE_PATH");
-  if (!set || dataDirectory != set) setenv("SE_EPHE_PATH", dataDirectory.c_str(), 1);
+  if (set && *set && dataDirectory != set) setenv("SE_EPHE_PATH", dataDirectory.c_str(), 1);
   swe_set_ephe_path(dataDirectory.c_str());
 }
 
