@@ -246,6 +246,8 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   const Sky sky(model);
   const bool withVisibility = r.placing.site && r.visibility;
   const AltitudesAt altitudes = [&](double t) {
+    // Nothing is watched past the model's end: the Moon is set there.
+    if (t > searchEnd()) return SkyAltitudes{-90, 90};
     const Altitudes a = sky.altitudesAt(*r.placing.site, t, r.placing.refraction);
     return SkyAltitudes{a.moonAltitudeDeg, a.sunAltitudeDeg};
   };

@@ -173,6 +173,22 @@ TEST_F(PreciseTool, SearchCutShort_saysHowManyItFoundBeforeTheHorizon) {
   }
 }
 
+// A colongitude reached at 19:59 UTC on the model's last day, in daylight at
+// 90 W: the night there would begin after the model's end.
+TEST_F(PreciseTool, WatchTime_staysWithinTheModelsYears) {
+  struct Case {
+    const char* format;
+    const char* event;  // the event's instant as the format writes it
+  };
+  for (const Case& c : {Case{"csv", "3002-12-31T19:59"}, Case{"ics", "DTSTART:30021231T1959"}}) {
+    const test::CommandResult r = ephem(std::string("events --from 3002-12-31T00:00Z --count 1 --colongitude 335.43 "
+                                                    "--site 0,-90 --zone 0 --sun-below -6 --format ") + c.format);
+    EXPECT_EQ(r.status, 0) << c.format << ": " << r.err;
+    EXPECT_NE(r.out.find(c.event), std::string::npos) << c.format << ": " << r.out;
+    EXPECT_EQ(r.out.find("3003-"), std::string::npos) << c.format << ": " << r.out;
+  }
+}
+
 TEST_F(PreciseTool, Ephemeris_saysWhenItsFilesDoNotCoverTheDates) {
   const test::CommandResult covered = ephem("phases --from \"01-01-2000 00:00:00\" --count 1");
   EXPECT_EQ(covered.status, 0);
