@@ -111,13 +111,17 @@ void IcsWriter::event(const CalendarEvent& e) {
   if (!e.description.empty()) line("DESCRIPTION", escapedText(e.description));
   line("TRANSP", "TRANSPARENT");  // a sunrise over a crater does not make the user busy
   line("END", "VEVENT");
-  if (held_.size() >= kBlockBytes) {
+  if (held_.size() >= kBlockBytes)
     writeHeld();
-  } else if (pacing_.due()) {
-    writeHeld();
-    out_.flush();  // past the C library's buffer of standard output
-    if (!out_) throw OutputError("cannot write the output");
-  }
+  else
+    writeIfDue();
+}
+
+void IcsWriter::writeIfDue() {
+  if (held_.empty() || !pacing_.due()) return;
+  writeHeld();
+  out_.flush();  // past the C library's buffer of standard output
+  if (!out_) throw OutputError("cannot write the output");
 }
 
 void IcsWriter::finish() {

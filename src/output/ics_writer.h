@@ -42,6 +42,9 @@ class IcsWriter {
   IcsWriter(std::ostream& out, std::string_view productId, long long stampUtcSeconds, WritePacing pacing);
 
   void event(const CalendarEvent& e);
+  // Between events, while the next is long in coming: writes what is held
+  // if the pacing says it is time.
+  void writeIfDue();
   // Ends the calendar and writes what is held; call once after the last event.
   void finish();
 

@@ -159,6 +159,10 @@ void RecordWriter::endRecord() {
     writeHeldIfDue();
 }
 
+void RecordWriter::writeIfDue() {
+  if (held_.betweenRecords()) writeHeldIfDue();
+}
+
 void RecordWriter::writeHeldIfDue() {
   if (held_.formatted().empty() || !pacing_.due()) return;
   writeHeld();

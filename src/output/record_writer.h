@@ -46,6 +46,8 @@ class RecordFormatter {
 
   std::string_view formatted() const { return text_; }
   bool hasRecords() const { return !firstRecord_; }
+  // No record is begun and unfinished.
+  bool betweenRecords() const { return field_ == 0; }
   // Drops the text formatted so far, keeping its memory; the records after
   // it still follow those before.
   void clear() { text_.clear(); }
@@ -88,6 +90,9 @@ class RecordWriter {
   // Records formatted apart (made to follow the ones before, see
   // RecordFormatter::restart), after those written so far.
   void append(const RecordFormatter& records);
+  // Between records, while the next is long in coming: writes what is
+  // held if the pacing says it is time.
+  void writeIfDue();
   // Ends the output (the JSON array's bracket) and writes what is held;
   // call once after the last record.
   void finish();

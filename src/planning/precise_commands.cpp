@@ -27,8 +27,12 @@ class Engine {
   PreciseEvaluation operator()(double jdUt) {
     const PreciseEvaluation e = model_.at(jdUt);
     if (e.source == EphemerisSource::Analytical) analytical_ = true;
+    if (searching_ && ++evaluations_ % kEvaluationsPerLook == 0) searching_();
     return e;
   }
+  // Called every few evaluations while a search goes on, so what it has
+  // found goes out though the next find is far off.
+  void whileSearching(std::function<void()> look) { searching_ = std::move(look); }
   // An instant the command starts from or ends at must lie within the
   // model's years.
   void check(const std::string& option, const std::string& shown, double jdUt) {
@@ -46,8 +50,11 @@ class Engine {
   }
 
  private:
+  static constexpr long kEvaluationsPerLook = 64;  // about half a millisecond
   const PreciseModel& model_;
   bool analytical_ = false;
+  std::function<void()> searching_;
+  long evaluations_ = 0;
 };
 
 const TimeZone& zoneOf(const Placing& p) { return *p.zone; }
@@ -174,6 +181,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
   int found = 0;
   if (r.format == OutputFormat::Ics) {
     IcsWriter ics(out, kProduct, nowUtcSeconds);
+    engine.whileSearching([&ics] { ics.writeIfDue(); });
     findPrecisePhases(std::ref(engine), from, until, r.count, [&](Quarter q, double jd) {
       ++found;
       const long long utc = utcSecondsOf(jd);
@@ -189,6 +197,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
     keys.insert(keys.end(), kStampKeys.begin(), kStampKeys.end());
     keys.push_back("julianDay");
     RecordWriter writer(out, recordFormatOf(r.format), keys);
+    engine.whileSearching([&writer] { writer.writeIfDue(); });
     findPrecisePhases(std::ref(engine), from, until, r.count, [&](Quarter q, double jd) {
       ++found;
       writer.text(kPhaseNames[static_cast<int>(q) / 90]);
@@ -265,6 +274,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   } else {
     writer.emplace(out, recordFormatOf(r.format), keys);
   }
+  engine.whileSearching([&] { ics ? ics->writeIfDue() : writer->writeIfDue(); });
   int found = 0;
   findPreciseEvents(std::ref(engine), from, until, r.count, target, [&](double jd, double value) {
     ++found;

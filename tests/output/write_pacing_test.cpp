@@ -104,6 +104,40 @@ TEST_P(WritePacingSteps, IcsWriter) {
 INSTANTIATE_TEST_SUITE_P(Clock, WritePacingSteps, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A search that goes on long after a find: what it found goes out once the
+// second has passed, without waiting for the next find, but never half a
+// record.
+TEST(WritePacing, BetweenRecords_whatIsHeldGoesOutOnTime) {
+  double now = 0;
+  std::ostringstream out;
+  RecordWriter writer(out, RecordFormat::Csv, {"a", "b"}, WritePacing([&] { return now; }, false));
+  now = 0.2;
+  writer.number(1L);
+  writer.number(2L);
+  writer.endRecord();
+  now = 0.9;
+  writer.writeIfDue();
+  EXPECT_EQ(out.str(), "");
+  now = 1.3;
+  writer.number(3L);
+  writer.writeIfDue();
+  EXPECT_EQ(out.str(), "") << "half a record";
+  writer.number(4L);
+  writer.endRecord();
+  EXPECT_EQ(out.str(), "a,b\r\n1,2\r\n3,4\r\n");
+
+  std::ostringstream calendar;
+  IcsWriter ics(calendar, "-//test//EN", 0, WritePacing([&] { return now; }, false));  // the second from 1.3 s
+  now = 1.5;
+  ics.event({3600, std::nullopt, "Full Moon", "", "1"});
+  now = 2.2;
+  ics.writeIfDue();
+  EXPECT_EQ(icsEvents(calendar.str()), 0);
+  now = 2.4;
+  ics.writeIfDue();
+  EXPECT_EQ(icsEvents(calendar.str()), 1);
+}
+
 // A stream of the program's own (not its standard output) gets blocks only,
 // however long the records take.
 TEST(WritePacing, OtherStreams_getBlocksOnly) {
