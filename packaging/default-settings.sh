@@ -20,8 +20,9 @@ zone=$(awk -v h="$hh" -v m="$mm" -v s="$sign" 'BEGIN { v = h + m / 60; if (s == 
 name=""
 if [ -n "${TZ:-}" ]; then name=${TZ#:}
 elif [ -r /etc/timezone ]; then name=$(head -n 1 /etc/timezone)
-elif [ -L /etc/localtime ]; then name=$(readlink /etc/localtime | sed 's|.*zoneinfo/||')
+elif [ -L /etc/localtime ]; then name=$(readlink /etc/localtime)
 fi
+case "$name" in */zoneinfo/*) name=${name##*/zoneinfo/} ;; esac  # a zone file's path
 # Only a tz database name, Region/City in letters, digits, "_", "-" and "+",
 # gives a city: anything else (a POSIX rule, UTC, an offset, a stray
 # newline, quote or control character) gives none.

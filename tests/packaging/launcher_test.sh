@@ -151,6 +151,7 @@ newline|Europe/Paris\nX|0,"Greenwich"|
 quote|Europe/Pa"ris|0,"Greenwich"|
 tab|Europe/Pa\tris|0,"Greenwich"|
 colon|:Asia/Manila|8,"Manila"|
+path|/usr/share/zoneinfo/Asia/Manila|8,"Manila"|
 kathmandu|Asia/Kathmandu|5.75,"Kathmandu"|
 etc_minus_12|Etc/GMT+12|-12,"Greenwich"|
 pago_pago|Pacific/Pago_Pago|-11,"Pago Pago"|
