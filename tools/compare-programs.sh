@@ -41,8 +41,9 @@ same=0
 differ=""
 
 # run NAME PROGRAM_KIND ARGS...: the case in a fresh directory per build,
-# with a settings file of zone 1, its own config folder, and there a saved
-# site for the cases named saved-*.
+# with a settings file ($settings, else of zone 1), its own config folder,
+# there a saved site for the cases named saved-*, and no gazetteer for the
+# cases named nodata-*.
 run_case() {
   name=$1 kind=$2
   shift 2
@@ -51,15 +52,18 @@ run_case() {
   for side in old new; do
     d="$work/$side/$name"
     mkdir -p "$d/config/lunarcalc"
-    printf '1,"Brussels"\r\n' >"$d/MARELO.DAT"
+    printf '%s\r\n' "${settings:-1,\"Brussels\"}" >"$d/MARELO.DAT"
     case "$name" in saved-*) printf '50.85,4.35,60\n' >"$d/config/lunarcalc/site" ;; esac
+    data=$root/data
+    case "$name" in nodata-*) data=$d/no-data ;; esac
     if [ "$kind" = ephem ]; then
       [ "$side" = old ] && bin=$old_ephem || bin=$new_ephem
     else
       [ "$side" = old ] && bin=$old_headless || bin=$new_headless
     fi
     status=0
-    (cd "$d" && XDG_CONFIG_HOME="$d/config" HOME="$d" "$bin" "$@" >stdout 2>stderr) || status=$?
+    (cd "$d" && LUNARCALC_DATA_DIR="$data" XDG_CONFIG_HOME="$d/config" HOME="$d" "$bin" "$@" >stdout 2>stderr) ||
+      status=$?
     echo "$status" >"$d/status"
     sed -i "/^DTSTAMP:/d; /^lunarcalc-ephem [0-9]/d; s|$work/$side/|WORK/|g" "$d/stdout" "$d/stderr"
   done
@@ -133,6 +137,8 @@ ephem saved-site-set site --set 10.5,-20.25,100
 ephem features-plato features plato --min-diameter 50
 ephem features-json features "abul wafa" --format json
 ephem features-all features ""
+ephem nodata-features features plato
+ephem nodata-events events --from "01-01-2027 00:00:00" --count 1 --feature Plato
 for within in 2 50km; do
   ephem "terminator-$within" terminator --at 2027-01-16T00:00 --tz Europe/Brussels --within $within --min-diameter 30
 done
@@ -169,6 +175,13 @@ for script in "$root"/docs/screens/*.keys; do
   s=$(basename "$script" .keys)
   headless "headless-$s" --clock "04-12-1992 21:00:00" --keys "$script" --png shot.png --text shot.txt
 done
+
+# Zones whose texts take every form a number can: the main screen and F3.
+printf '" " pass:3 shot:main F3 pass shot:zone Esc pass' >"$work/zone.keys"
+for settings in '1e-08,"Tiny"' '-4.25,"Quarter"' '0.5,"Half"' '12.75,"Chatham"' '-12,"Baker"'; do
+  headless "headless-zone-${settings%%,*}" --clock "04-12-1992 21:00:00" --keys "$work/zone.keys" --png shot.png --text shot.txt
+done
+settings=""
 
 echo "$cases cases, $same identical"
 [ -z "$differ" ] && exit 0
