@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -498,6 +499,23 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"JulianZero", withFooter("EST5EDT,J0,J300"), 0},
                     DamageCase{"TrailingText", withFooter("EST5EDT,M3.2.0,M11.1.0x"), 0}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Transition times at the ends of 64 bits, which CCTZ may keep or refuse: a
+// zone made of them answers within the calendar without overflowing.
+TEST(TimeZone, FromTzif_transitionsAtTheEndsOfTime) {
+  TzifParts parts = twoTransitions({std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()}, {1, 0});
+  parts.names = {"AAA", "BBB"};
+  try {
+    const TimeZone zone = TimeZone::fromTzif("Test/Ends", tzifOf(parts));
+    for (const UtcSeconds t : {kFirstUtc, at({2027, 1, 1, 0, 0, 0}), kLastUtc}) {
+      const long long offset = offsetAt(zone, t);
+      EXPECT_TRUE(offset == 0 || offset == kHour) << offset;
+      EXPECT_EQ(zone.toUtc(zone.toLocal(t)), t);
+    }
+  } catch (const TimeZoneError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("the time zone file of Test/Ends is damaged"));
+  }
+}
 
 TEST(TimeZone, FromTzif_rejectsWhatIsNotTzif) {
   std::string bytes = tzifOf(withFooter("UTC0"));
