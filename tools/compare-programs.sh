@@ -165,6 +165,7 @@ ephem bad-tz-path phases --from "01-01-2027 00:00:00" --tz ../../etc/passwd
 ephem bad-tz-link phases --from "01-01-2027 00:00:00" --tz localtime
 ephem bad-tz-empty-part phases --from "01-01-2027 00:00:00" --tz Europe//Berlin
 ephem bad-tz-table phases --from "01-01-2027 00:00:00" --tz zone1970.tab
+ephem bad-tz-leap-seconds phases --from "01-01-2027 00:00:00" --tz right/Europe/Berlin
 ephem bad-tz-gap events --from 2027-03-28T02:30 --count 1 --colongitude 10 --tz Europe/Berlin
 ephem bad-model phases --from "01-01-2027 00:00:00" --model fancy
 ephem bad-feature events --from "01-01-2027 00:00:00" --count 1 --feature Copernicuss
