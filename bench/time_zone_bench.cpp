@@ -1,9 +1,8 @@
 // Time zone lookups as the planner makes them: the offset at every minute of
 // a year in order, as a table steps (the remembered interval answers all but
-// the rows where the clocks change); the same instants 7919 minutes (5.5
-// days) apart in turn, which leave the remembered interval some 400 times
-// and ask CCTZ for a new one; and every wall-clock half hour of a year to
-// UTC, each a lookup in CCTZ.
+// the rows where the clocks change); the same instants taken from winter
+// and summer by turns, so that each asks CCTZ for a new interval; and every
+// wall-clock half hour of a year to UTC, each a lookup in CCTZ.
 
 #include <benchmark/benchmark.h>
 
@@ -15,16 +14,21 @@
 
 namespace {
 
-std::vector<lc::UtcSeconds> minutesOf2027(bool scattered) {
+std::vector<lc::UtcSeconds> minutesOf2027(bool byTurns) {
   std::vector<lc::UtcSeconds> instants;
   for (lc::UtcSeconds t = lc::utcOf({2027, 1, 1, 0, 0, 0}); t < lc::utcOf({2028, 1, 1, 0, 0, 0});
        t += lc::Seconds{60}) {
     instants.push_back(t);
   }
-  if (scattered) {
-    // A step prime to the count visits every instant once.
+  if (byTurns) {
+    // Each instant half a year from the one before, so that every lookup
+    // leaves the remembered interval.
     std::vector<lc::UtcSeconds> order;
-    for (std::size_t i = 0; i < instants.size(); ++i) order.push_back(instants[(i * 7919) % instants.size()]);
+    const std::size_t half = instants.size() / 2;
+    for (std::size_t i = 0; i < half; ++i) {
+      order.push_back(instants[i]);
+      order.push_back(instants[i + half]);
+    }
     instants = order;
   }
   return instants;
@@ -40,7 +44,7 @@ void BM_ZoneOffset(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long long>(instants.size()));
 }
-BENCHMARK(BM_ZoneOffset)->ArgName("scattered")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoneOffset)->ArgName("winterAndSummer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ZoneToUtc(benchmark::State& state) {
   const lc::TimeZone zone = lc::TimeZone::named("Europe/Berlin");

@@ -63,7 +63,7 @@ std::string changeText(LocalSeconds from, LocalSeconds to) {
 // count of seconds from 1970-01-01 00:00:00 of that clock.
 const cctz::civil_second kCivilEpoch(1970, 1, 1, 0, 0, 0);
 cctz::civil_second civilSecondOf(LocalSeconds t) { return kCivilEpoch + t.time_since_epoch().count(); }
-LocalSeconds localOf(const cctz::civil_second& c) { return LocalSeconds{Seconds{c - kCivilEpoch}}; }
+LocalSeconds wallClockOf(const cctz::civil_second& c) { return LocalSeconds{Seconds{c - kCivilEpoch}}; }
 
 // ---------------------------------------------------------------------------
 // CCTZ reads every zone's bytes through the source below: the bytes the
@@ -249,7 +249,7 @@ TimeZone::Interval TimeZone::intervalAt(UtcSeconds t) const {
   const cctz::time_zone& zone = rules_->zone;
   Interval interval{UtcSeconds::min(), UtcSeconds::max(), Seconds{zone.lookup(t).offset}};
   const auto instantAt = [&](const cctz::civil_second& shown) {
-    return UtcSeconds{localOf(shown).time_since_epoch() - interval.offset};
+    return UtcSeconds{wallClockOf(shown).time_since_epoch() - interval.offset};
   };
   cctz::time_zone::civil_transition change;
   if (zone.prev_transition(t + 1s, &change)) interval.start = instantAt(change.to);
