@@ -3,6 +3,7 @@
 // description it was given, with line breaks as "\n" and the other control
 // characters but the tab dropped; no physical line is longer than 75 octets
 // nor, in valid UTF-8, starts inside a sequence.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,12 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::size_t cut = input.find('\0');
   lc::CalendarEvent e;
-  e.startUtcSeconds = 63900000000;  // in 2025
+  const lc::UtcSeconds start{std::chrono::sys_days{std::chrono::year{2025} / 1 / 1}};
+  e.startUtcSeconds = start;
   e.summary = input.substr(0, cut);
   e.description = cut == std::string::npos ? "" : input.substr(cut + 1);
   e.uidKey = input;
   std::ostringstream out;
-  lc::IcsWriter writer(out, e.summary, 63900000000);
+  lc::IcsWriter writer(out, e.summary, start);
   writer.event(e);
   writer.finish();
 

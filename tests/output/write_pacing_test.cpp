@@ -92,11 +92,11 @@ TEST_P(WritePacingSteps, AppendedChunks) {
 TEST_P(WritePacingSteps, IcsWriter) {
   double now = 0;
   std::ostringstream out;
-  IcsWriter writer(out, "-//test//EN", 0, WritePacing([&] { return now; }, GetParam().eachRecord));
+  IcsWriter writer(out, "-//test//EN", UtcSeconds{}, WritePacing([&] { return now; }, GetParam().eachRecord));
   long long n = 0;
   for (const Step& s : GetParam().steps) {
     now = s.atSeconds;
-    writer.event({3600 * ++n, std::nullopt, "Full Moon", "", std::to_string(n)});
+    writer.event({UtcSeconds{Seconds{3600 * ++n}}, std::nullopt, "Full Moon", "", std::to_string(n)});
     EXPECT_EQ(icsEvents(out.str()), s.written) << "at " << s.atSeconds << " s";
   }
 }
@@ -127,9 +127,9 @@ TEST(WritePacing, BetweenRecords_whatIsHeldGoesOutOnTime) {
   EXPECT_EQ(out.str(), "a,b\r\n1,2\r\n3,4\r\n");
 
   std::ostringstream calendar;
-  IcsWriter ics(calendar, "-//test//EN", 0, WritePacing([&] { return now; }, false));  // the second from 1.3 s
+  IcsWriter ics(calendar, "-//test//EN", UtcSeconds{}, WritePacing([&] { return now; }, false));  // the second from 1.3 s
   now = 1.5;
-  ics.event({3600, std::nullopt, "Full Moon", "", "1"});
+  ics.event({UtcSeconds{Seconds{3600}}, std::nullopt, "Full Moon", "", "1"});
   now = 2.2;
   ics.writeIfDue();
   EXPECT_EQ(icsEvents(calendar.str()), 0);
