@@ -211,17 +211,15 @@ PreciseEventTarget targetOf(const EventsRequest& r) {
   target.latitudeDeg = r.feature.latitudeDeg;
   target.longitudeDeg = r.feature.longitudeDeg;
   target.altitudeDeg = r.altitudeDeg;
-  target.kind = r.kind == EventsRequest::Kind::Colongitude ? PreciseEventTarget::Kind::Colongitude
-                : r.kind == EventsRequest::Kind::Sunrise   ? PreciseEventTarget::Kind::Sunrise
-                                                           : PreciseEventTarget::Kind::Sunset;
+  target.kind = r.kind;
   return target;
 }
 
 // What the calendar calls an event: "Sunrise over Copernicus, colongitude
 // 20.1°".
 std::string summaryOf(const EventsRequest& r, const PreciseEvaluation& e) {
-  if (r.kind == EventsRequest::Kind::Colongitude) return "Colongitude " + degreesText(r.colongitudeDeg, 2);
-  std::string s = r.kind == EventsRequest::Kind::Sunrise ? "Sunrise over " : "Sunset over ";
+  if (r.kind == EventKind::Colongitude) return "Colongitude " + degreesText(r.colongitudeDeg, 2);
+  std::string s = r.kind == EventKind::Sunrise ? "Sunrise over " : "Sunset over ";
   s += r.feature.name;
   if (r.altitudeDeg != 0) s += " (the Sun at " + degreesText(r.altitudeDeg, 1) + ")";
   return s + ", colongitude " + degreesText(e.colongitudeDeg, 1);
@@ -243,7 +241,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   const double until = std::min(searchEnd(), r.to ? julianDayOfSeconds(utcOf(*r.to, zone, "--to"))
                                                   : from + static_cast<double>(kSearchHorizonDays));
   const PreciseEventTarget target = targetOf(r);
-  const bool colongitude = r.kind == EventsRequest::Kind::Colongitude;
+  const bool colongitude = r.kind == EventKind::Colongitude;
   const Sky sky(model);
   const bool withVisibility = r.placing.site && r.visibility;
   const AltitudesAt altitudes = [&](double t) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/calendar.h"
+#include "core/event_kind.h"
 #include "output/record_writer.h"
 #include "planning/site.h"
 #include "planning/time_zone.h"
@@ -60,7 +61,7 @@ struct PhasesRequest {
 };
 
 struct EventsRequest {
-  enum class Kind { Colongitude, Sunrise, Sunset } kind = Kind::Colongitude;
+  EventKind kind = EventKind::Colongitude;
   float zone = 0;
   Placing placing;
   Instant from;
