@@ -10,7 +10,8 @@ namespace {
 // The colongitude moves about 0.5 degree an hour, and the Sun's altitude
 // over a feature at most as fast: an hour's step holds one rise at most.
 constexpr ScannedRise kHourlyScan{
-    .from = 0, .until = 0, .step = 3600, .tolerance = 1, .largestRise = 90, .armBelow = std::nullopt, .resolution = 1};
+    .from = 0, .until = 0, .step = 3600, .tolerance = 1, .largestRise = 90, .armBelow = std::nullopt, .resolution = 1,
+    .fastestRate = 0};
 
 struct Sample {
   double offset;  // target distance: negative before the event, 0 or more from it on

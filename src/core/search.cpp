@@ -107,7 +107,8 @@ SearchResult findRise(const FunctionOfTime& f, const ScannedRise& s) {
   double before = at(t);
   bool armed = !s.armBelow;
   while (t < s.until) {
-    const double next = std::min(t + s.step, s.until);
+    const double reach = s.fastestRate > 0 ? std::max(s.step, std::fabs(before) / s.fastestRate) : s.step;
+    const double next = std::min(t + reach, s.until);
     const double after = at(next);
     if (!armed && after < *s.armBelow) armed = true;
     if (armed && before < 0 && after >= 0 && after - before < s.largestRise) {

@@ -45,7 +45,9 @@ struct PredictedRise {
 // that can fall back across its target just after reaching it.
 // Bisection midpoints fall on multiples of `resolution` from the lower end
 // (0: anywhere); the narrowing stops when the bracket is no wider than the
-// tolerance, and `at` is its upper end, where the quantity is >= 0.
+// tolerance, and `at` is its upper end, where the quantity is >= 0. With
+// `fastestRate` (a bound on the quantity's rate, per unit of t) a step is
+// lengthened to the soonest the quantity could reach zero.
 struct ScannedRise {
   double from = 0, until = 0;
   double step = 1.0 / 24;
@@ -53,6 +55,7 @@ struct ScannedRise {
   double largestRise = 180;
   std::optional<double> armBelow;
   double resolution = 0;
+  double fastestRate = 0;
 };
 
 SearchResult findRise(const FunctionOfTime& f, const PredictedRise& search);

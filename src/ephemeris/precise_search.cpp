@@ -22,10 +22,10 @@ constexpr double kMeanRateDegPerDay = 360 / kSynodicMonthDays;
 constexpr double kPhaseWindowDays = 2;
 // Steps this short end a search: 0.9 ms; the estimate then is far closer.
 constexpr double kToleranceDays = 1e-8;
-// Where a prediction fails (a feature so near a pole that the Sun grazes
-// it, say), the scan of old: daily for the phases, hourly for the events,
-// the Moon's 12 degrees a day being too slow to pass a quarter turn in a day
-// and the Sun's altitude changing by at most half a degree an hour.
+// Where a prediction fails (the Sun grazing the altitude over a feature near
+// a pole, say), a scan: daily for the phases, hourly for the events, the
+// Moon's 12 degrees a day being too slow to pass a quarter turn in a day and
+// the Sun's altitude changing by at most half a degree an hour.
 ScannedRise scanOf(double stepDays) {
   ScannedRise scan;
   scan.step = stepDays;
@@ -34,6 +34,18 @@ ScannedRise scanOf(double stepDays) {
 }
 const ScannedRise kPhaseScan = scanOf(1.0);
 const ScannedRise kEventScan = scanOf(1.0 / 24);
+// The Sun's altitude h over a feature at latitude phi changes no faster
+// than the subsolar point moves over the Moon (12.3 degrees a day in
+// longitude and 0.4 in latitude at most), nor faster than (12.3 cos phi +
+// 0.4) / cos h, h at most 90 - |phi| + 1.6 (from differentiating
+// sin h = sin b0 sin phi + cos b0 cos phi cos(lambda - subsolar longitude)).
+ScannedRise altitudeScan(double latitudeDeg) {
+  ScannedRise scan = kEventScan;
+  const double phi = std::fabs(latitudeDeg) * kRad;
+  const double lowest = std::sin(phi - 1.6 * kRad);  // cos of the highest altitude
+  scan.fastestRate = lowest > 0 ? std::fmin(13.0, (12.3 * std::cos(phi) + 0.4) / lowest) : 13.0;
+  return scan;
+}
 // After a found instant the next search starts a second later, past it.
 constexpr double kSecond = 1.0 / 86400;
 
@@ -183,7 +195,9 @@ void findPreciseEvents(const PreciseEngine& engine, double fromUt, double untilU
   double leastTurnDeg = 0;
   for (int found = 0; found < count; ++found) {
     const std::optional<SearchResult> predicted = predictedEvent(f, e, t0, after, untilUt, target, leastTurnDeg);
-    const SearchResult event = predicted ? *predicted : scanFrom(f, kEventScan, after, untilUt);
+    const SearchResult event =
+        predicted ? *predicted
+                  : scanFrom(f, target.kind == EventKind::Colongitude ? kEventScan : altitudeScan(target.latitudeDeg), after, untilUt);
     if (event.status != SearchStatus::Found) return;
     e = engine(event.at);
     onEvent(event.at, target.kind == EventKind::Colongitude
