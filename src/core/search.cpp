@@ -61,14 +61,18 @@ SearchResult findRise(const FunctionOfTime& f, const PredictedRise& s) {
   int lastEnd = bracket.keep(a);
   int sameEnd = 0;  // steps in a row that moved the same end: a secant stalling at a kink or jump
   double slope = s.rate;
+  double lastStep = 0;  // the secant's span; 0 before the first secant
   while (r.evaluations < kMostEvaluations) {
     double next = a.t - a.f / slope;
     const double lo = bracket.lower(s.from), hi = bracket.upper(s.until);
     // A step this short lands on the rise, closer than its length, unless
     // it comes from the steep secant across a jump: then the quantity there
-    // is far from zero for its expected rate.
-    if (std::fabs(next - a.t) <= s.tolerance && std::fabs(a.f) <= kSettledRates * s.rate * s.tolerance &&
-        next >= s.from && next <= s.until) {
+    // is far from zero for its expected rate. With a known curvature a
+    // secant estimate is taken once its bound on the miss is small enough.
+    const bool settled = std::fabs(next - a.t) <= s.tolerance && std::fabs(a.f) <= kSettledRates * s.rate * s.tolerance;
+    const bool bounded = s.curvature * lastStep * std::fabs(next - a.t) <= s.tolerance && lastStep > 0 &&
+                         std::fabs(a.f) <= kSettledRates * s.rate * std::fabs(next - a.t);
+    if ((settled || bounded) && next >= s.from && next <= s.until && (!bracket.closed() || (next >= lo && next <= hi))) {
       r.status = SearchStatus::Found;
       r.at = next;
       return r;
@@ -90,7 +94,9 @@ SearchResult findRise(const FunctionOfTime& f, const PredictedRise& s) {
       return r;
     }
     const double secant = (b.f - a.f) / (b.t - a.t);
-    slope = std::isfinite(secant) && secant > 0 ? secant : s.rate;
+    const bool usable = std::isfinite(secant) && secant > 0;
+    slope = usable ? secant : s.rate;
+    lastStep = usable && s.curvature > 0 ? std::fabs(b.t - a.t) : 0;
     a = b;
   }
   r.status = SearchStatus::Unconverged;

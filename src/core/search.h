@@ -37,6 +37,11 @@ struct PredictedRise {
   double predicted = 0;        // the first guess, clamped into the window
   double rate = 0;             // the quantity's expected rate there, per unit of t, > 0
   double tolerance = 1e-8;     // the last step's length at which the search stops
+  // A bound on |f''| / (2 |f'|) near the rise, per unit of t (0: none). A
+  // secant step's estimate then misses the rise by at most this times the
+  // last two steps' lengths, and is taken without a look when that is
+  // within the tolerance.
+  double curvature = 0;
 };
 
 // A scan from `from` in steps of `step`. A change of `largestRise` or more

@@ -17,6 +17,12 @@ constexpr double kRad = 3.14159265358979323846 / 180;
 // month: 12.19 degrees a day on average (the elongation 10 to 15, the
 // colongitude within a few hundredths of a degree of it).
 constexpr double kMeanRateDegPerDay = 360 / kSynodicMonthDays;
+// The elongation's rate varies by about 2.5 degrees a day over a week (the
+// Moon's anomaly), 0.4 degree a day each day: |f''| / 2|f'| stays near 0.02
+// a day; the bound has room to spare.
+constexpr double kElongationCurvature = 0.05;
+// The colongitude's rate varies by hundredths of a degree a day in a month.
+constexpr double kColongitudeCurvature = 0.01;
 // A phase from the true-phase series lies within minutes of the model's;
 // the window around it holds a few days' turn of the elongation, no wrap.
 constexpr double kPhaseWindowDays = 2;
@@ -88,7 +94,8 @@ void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilU
                          .until = std::min(untilUt, predicted + kPhaseWindowDays),
                          .predicted = predicted,
                          .rate = kMeanRateDegPerDay,
-                         .tolerance = kToleranceDays};
+                         .tolerance = kToleranceDays,
+                         .curvature = kElongationCurvature};
     SearchResult phase;
     if (search.from < search.until) phase = findRise(f, search);
     if (phase.status != SearchStatus::Found) phase = scanFrom(f, kPhaseScan, after, untilUt);
@@ -123,22 +130,26 @@ struct EventCycle {
   double targetDeg;          // colongitude of the event
   double lowDeg, highDeg;    // the stretch, targetDeg inside
   double rateDegPerDay;      // of the searched quantity near the event
+  double curvature;          // a bound on |f''| / 2|f'| there, per day
 };
 
 std::optional<EventCycle> cycleOf(const PreciseEvaluation& e, const PreciseEventTarget& target) {
   if (target.kind == EventKind::Colongitude)
     return EventCycle{target.colongitudeDeg, target.colongitudeDeg - 90, target.colongitudeDeg + 90,
-                      kMeanRateDegPerDay};
+                      kMeanRateDegPerDay, kColongitudeCurvature};
   const double b0 = e.subsolarLatitudeDeg * kRad, phi = target.latitudeDeg * kRad, a = target.altitudeDeg * kRad;
   const double cosH = (std::sin(a) - std::sin(b0) * std::sin(phi)) / (std::cos(b0) * std::cos(phi));
   if (!(std::fabs(cosH) < 0.99)) return std::nullopt;  // the Sun grazes the altitude, or never reaches it
   const double h = std::acos(cosH) / kRad;
   const double marginDeg = 4 + std::asin(std::fmin(1.0, 0.035 / std::cos(phi))) / kRad;
   const double rate = kMeanRateDegPerDay * std::cos(b0) * std::cos(phi) * std::sin(h * kRad) / std::cos(a);
+  // The altitude's rate goes as sin H, H turning 0.2128 radian a day: f''/f'
+  // = 0.2128 cot H, with room for the subsolar latitude's drift.
+  const double curvature = 0.2 * (std::fabs(std::cos(h * kRad) / std::sin(h * kRad)) + 0.2);
   const double noon = 90 - target.longitudeDeg;
   if (target.kind == EventKind::Sunrise)
-    return EventCycle{noon - h, noon - 180 + marginDeg, noon - marginDeg, rate};
-  return EventCycle{noon + h, noon + marginDeg, noon + 180 - marginDeg, rate};
+    return EventCycle{noon - h, noon - 180 + marginDeg, noon - marginDeg, rate, curvature};
+  return EventCycle{noon + h, noon + marginDeg, noon + 180 - marginDeg, rate, curvature};
 }
 
 FunctionOfTime eventFunction(const PreciseEngine& engine, const PreciseEventTarget& target) {
@@ -178,7 +189,8 @@ std::optional<SearchResult> predictedEvent(const FunctionOfTime& f, const Precis
                              .until = std::min(until, predicted + (cycle->highDeg - cycle->targetDeg) / kMeanRateDegPerDay),
                              .predicted = predicted,
                              .rate = cycle->rateDegPerDay,
-                             .tolerance = kToleranceDays};
+                             .tolerance = kToleranceDays,
+                             .curvature = cycle->curvature};
   if (!(search.from < search.until)) return std::nullopt;
   const SearchResult event = findRise(f, search);
   if (event.status != SearchStatus::Found) return std::nullopt;

@@ -64,7 +64,8 @@ double boundary(const AltitudesAt& altitudes, double eventUt, const Side& side, 
                              .until = to,
                              .predicted = from - side.last.least() * (to - from) / rise,
                              .rate = rise / (to - from),
-                             .tolerance = kToleranceDays};
+                             .tolerance = kToleranceDays,
+                             .curvature = 0};
   const SearchResult found = findRise(least, search);
   return eventUt + side.sign * (found.status == SearchStatus::Found ? found.at : to);
 }

@@ -55,7 +55,7 @@ TEST_F(PreciseSearch, Phases_fewEvaluationsAndTheSeriesWithinAMinute) {
   double worstSeconds = 0;
   for (const auto& [q, at] : phases) {
     const PreciseEvaluation e = model.at(at);
-    EXPECT_NEAR(signedAngleDeg(e.moonLongitudeDeg - e.sunLongitudeDeg - static_cast<double>(q)), 0, 1e-7) << at;
+    EXPECT_NEAR(signedAngleDeg(e.moonLongitudeDeg - e.sunLongitudeDeg - static_cast<double>(q)), 0, 2e-7) << at;  // 1.4 ms of time
     const double k = static_cast<double>(lunationOf(at, static_cast<double>(q) / 360)) + static_cast<double>(q) / 360;
     worstSeconds = std::fmax(worstSeconds, std::fabs(truePhaseJde(k) - e.deltaTSeconds * kSecond - at) / kSecond);
   }
