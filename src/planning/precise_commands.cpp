@@ -296,7 +296,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
     ++found;
     const long long utc = utcSecondsOf(jd);
     std::optional<Visibility> seen;
-    if (withVisibility) seen = visibilityAround(altitudes, jd, *r.visibility);
+    if (withVisibility) seen = visibilityAround(altitudes, jd, *r.visibility, r.placing.site->latitudeDeg);
     if (ics) {
       CalendarEvent e;
       e.startUtcSeconds = utc;

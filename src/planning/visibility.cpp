@@ -1,6 +1,7 @@
 #include "planning/visibility.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/search.h"
 
@@ -12,9 +13,12 @@ namespace {
 // and earlier in turn, out to twelve hours, and takes the first that holds.
 constexpr double kStepDays = 10.0 / 1440;
 constexpr double kReachDays = 0.5;
-// No altitude changes faster than this: the sky turns 15.04 degrees an
-// hour, and the Moon's own motion and parallax add well under half a degree.
-constexpr double kFastestDegPerDay = 15.5 * 24;
+// A body's altitude changes by 15.04 degrees an hour times cos(latitude)
+// sin(azimuth) as the sky turns; the Moon's own motion in declination and
+// its parallax add well under 0.6 degree an hour.
+double fastestDegPerDay(double siteLatitudeDeg) {
+  return (15.04 * std::cos(siteLatitudeDeg * 3.14159265358979323846 / 180) + 0.6) * 24;
+}
 // Refraction lifts a body by at most this much (0.6 degree at the horizon),
 // and where a body sets the apparent altitude drops by as much at once.
 constexpr double kRefractionDeg = 1.0;
@@ -35,10 +39,10 @@ Margins marginsAt(const AltitudesAt& altitudes, double t, const VisibilityLimits
 
 // How long the limits must go on failing at least, days: they hold only
 // once every failing one has come round, and none can come faster.
-double failingForDays(const Margins& m) {
+double failingForDays(const Margins& m, double fastestDegPerDay) {
   double days = 0;
   for (const double margin : {m.moonDeg, m.sunDeg})
-    if (margin <= 0) days = std::max(days, (-margin - kRefractionDeg) / kFastestDegPerDay);
+    if (margin <= 0) days = std::max(days, (-margin - kRefractionDeg) / fastestDegPerDay);
   return days;
 }
 
@@ -72,7 +76,9 @@ double boundary(const AltitudesAt& altitudes, double eventUt, const Side& side, 
 
 }  // namespace
 
-Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const VisibilityLimits& limits) {
+Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const VisibilityLimits& limits,
+                            double siteLatitudeDeg) {
+  const double fastest = fastestDegPerDay(siteLatitudeDeg);
   Visibility v;
   const Margins atEvent = marginsAt(altitudes, eventUt, limits);
   if (atEvent.hold()) {
@@ -82,7 +88,8 @@ Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const 
   // Every instant a side is known to fail at is passed over unseen, so the
   // first instant that holds is the walk's without looking at most of them,
   // and the limits begin to hold between it and the last one looked at.
-  Side sides[] = {{1.0, failingForDays(atEvent), 0, atEvent}, {-1.0, failingForDays(atEvent), 0, atEvent}};
+  const double failing = failingForDays(atEvent, fastest);
+  Side sides[] = {{1.0, failing, 0, atEvent}, {-1.0, failing, 0, atEvent}};
   for (double reach = kStepDays; reach <= kReachDays + 1e-12; reach += kStepDays) {
     for (Side& side : sides) {
       if (reach < side.failsUpToDays) continue;
@@ -91,7 +98,7 @@ Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const 
         v.nearestUt = boundary(altitudes, eventUt, side, reach, m, limits);
         return v;
       }
-      side.failsUpToDays = reach + failingForDays(m);
+      side.failsUpToDays = reach + failingForDays(m, fastest);
       side.lastReachDays = reach;
       side.last = m;
     }
