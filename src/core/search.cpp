@@ -41,6 +41,19 @@ class Bracket {
   std::optional<Point> lo_, hi_;
 };
 
+// Whether the step from `a` to `next` (the estimate of the rise) ends the
+// search. A step this short lands on the rise, closer than its length,
+// unless it comes from the steep secant across a jump: then the quantity at
+// `a` is far from zero for its expected rate. With a known curvature a
+// secant estimate (after a secant over `lastStep`) is taken once its bound
+// on the miss is within the tolerance.
+bool settles(const PredictedRise& s, const Point& a, double next, double lastStep) {
+  const double step = std::fabs(next - a.t);
+  if (step <= s.tolerance) return std::fabs(a.f) <= kSettledRates * s.rate * s.tolerance;
+  return lastStep > 0 && s.curvature * lastStep * step <= s.tolerance &&
+         std::fabs(a.f) <= kSettledRates * s.rate * step;
+}
+
 }  // namespace
 
 double signedAngleDeg(double degrees) {
@@ -65,14 +78,7 @@ SearchResult findRise(const FunctionOfTime& f, const PredictedRise& s) {
   while (r.evaluations < kMostEvaluations) {
     double next = a.t - a.f / slope;
     const double lo = bracket.lower(s.from), hi = bracket.upper(s.until);
-    // A step this short lands on the rise, closer than its length, unless
-    // it comes from the steep secant across a jump: then the quantity there
-    // is far from zero for its expected rate. With a known curvature a
-    // secant estimate is taken once its bound on the miss is small enough.
-    const bool settled = std::fabs(next - a.t) <= s.tolerance && std::fabs(a.f) <= kSettledRates * s.rate * s.tolerance;
-    const bool bounded = s.curvature * lastStep * std::fabs(next - a.t) <= s.tolerance && lastStep > 0 &&
-                         std::fabs(a.f) <= kSettledRates * s.rate * std::fabs(next - a.t);
-    if ((settled || bounded) && next >= s.from && next <= s.until && (!bracket.closed() || (next >= lo && next <= hi))) {
+    if (settles(s, a, next, lastStep) && next >= lo && next <= hi) {
       r.status = SearchStatus::Found;
       r.at = next;
       return r;
