@@ -254,7 +254,10 @@ TEST_F(PreciseTool, CalendarEntries_keepTheirUidWhateverTheStartAndZone) {
   const Case cases[] = {
       {"phases", "phases --count 8",
        {"--from 2027-01-01T00:00 --zone 0", "--from 2027-01-20T17:00 --tz Asia/Tokyo",
-        "--from 2027-01-08T09:30 --tz America/New_York"}},
+        "--from 2027-01-08T09:30 --tz America/New_York",
+        // From here a search to a tenth of a second put the full moon of
+        // January 22 a second earlier than from the first start.
+        "--from 2027-01-15T00:00 --zone 0"}},
       {"sunrises", "events --feature Copernicus --count 3",
        {"--from 2027-01-01T00:00 --zone 0", "--from 2027-01-10T03:00 --tz Europe/Brussels",
         "--from 2027-02-01T00:00 --zone -8"}},
