@@ -13,13 +13,15 @@
 namespace lc {
 namespace {
 
-// Sunrise over a polar feature at 11.5 degrees: about one a year, 114 in a
-// century, which takes seconds to search and makes under 64 KiB of output.
-constexpr const char* kSlowSearch[] = {"events", "--from", "2026-12-01T00:00", "--count", "1300", "--feature",
-                                       "80,0", "--altitude", "11.5", "--zone", "0"};
+// The Sun rising to 11.59 degrees over a polar feature: about three times a
+// century, searched from 0100 to 3002 on the analytical ephemeris, which
+// takes tens of seconds and makes under 64 KiB of output.
+constexpr const char* kSlowSearch[] = {"events",    "--from",   "0100-01-01T00:00", "--to",   "3002-12-31T00:00",
+                                       "--feature", "80,0",     "--altitude",       "11.59",  "--zone",
+                                       "0"};
 
 // The run's last line, on standard error once the output is complete.
-constexpr const char* kEndOfRun = "lunarcalc-ephem: found ";
+constexpr const char* kEndOfRun = "lunarcalc-ephem: the ephemeris data files cover";
 
 // Runs the planner on the slow search with its standard output and error
 // into one pipe, reads until `marker` arrives and then whatever else is
@@ -62,7 +64,7 @@ TEST(EphemPipe, SlowSearch_reachesTheReaderWhileItRuns) {
     const char* format;
     const char* marker;  // what the first event brings
   };
-  const Case cases[] = {{"csv", "\r\n04-21-2027,"}, {"json", "\"date\":\"04-21-2027\""}, {"ics", "END:VEVENT"}};
+  const Case cases[] = {{"csv", "\r\n10-23-0101,"}, {"json", "\"date\":\"10-23-0101\""}, {"ics", "END:VEVENT"}};
   for (const Case& c : cases) {
     const std::string text = readUntil(c.format, c.marker);
     EXPECT_NE(text.find(c.marker), std::string::npos) << c.format << ": " << text;
