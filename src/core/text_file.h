@@ -3,8 +3,6 @@
 // is kept: numbers bare, texts in double quotes, lines ended by CR LF. Every
 // failure throws FatalError naming the condition and the file.
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,10 +56,6 @@ class OutputTextFile {
 
   // Creates the file, or empties it when it exists.
   explicit OutputTextFile(const std::filesystem::path& name);
-  // Takes over a descriptor open for writing at the file's start and
-  // writes over what is there; close cuts off the old content beyond what
-  // was written. The name is the one failures report.
-  OutputTextFile(int descriptor, const std::filesystem::path& name);
   ~OutputTextFile();
   OutputTextFile(const OutputTextFile&) = delete;
   OutputTextFile& operator=(const OutputTextFile&) = delete;
@@ -80,8 +74,10 @@ class OutputTextFile {
 
   std::string name_;
   int descriptor_ = -1;
-  bool cutAtEnd_ = false;  // writing over an old file in place
-  off_t written_ = 0;      // bytes written, where the file ends
 };
+
+// The line writeItems writes for the items; a NaN throws FatalError naming
+// `file`.
+std::string textFileLine(const std::vector<OutputTextFile::Item>& items, const std::string& file);
 
 }  // namespace lc

@@ -432,7 +432,7 @@ void runSite(std::ostream& out, const std::optional<std::string>& set) {
       out << "no site saved (" << siteFilePath().string() << "); save one with: lunarcalc-ephem site --set LAT,LON[,HEIGHT_M]\n";
       return;
     }
-    out << site->latitudeDeg << "," << site->longitudeDeg << "," << site->heightM << "\n";
+    out << siteText(*site) << "\n";
   } catch (const SiteError& e) {
     throw UsageError(std::string(set ? "site --set: " : "") + e.what());
   }

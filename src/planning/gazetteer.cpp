@@ -6,12 +6,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <numbers>
 #include <tuple>
 #include <utility>
+
+#include "core/guarded_read.h"
 
 namespace lc {
 
@@ -23,16 +23,62 @@ constexpr std::string_view kHeader = "name,diameter_km,latitude,longitude,status
 constexpr std::size_t kFields = 5;
 constexpr std::array<std::string_view, 3> kStatuses = {"Approved", "Dropped", "Not Approved"};
 
+// The shipped file is about 0.3 MB; a file far beyond it is no gazetteer,
+// and reading it whole could take all memory.
+constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+// The longest name in the gazetteer has 30 bytes; a name this long is no
+// lunar name, and comparing every typed name with it would be slow.
+constexpr std::size_t kMaxNameBytes = 256;
+
 std::string readWholeFile(const std::filesystem::path& file) {
-  std::error_code error;
-  // A directory opens as a stream but reads as empty.
-  if (std::filesystem::is_directory(file, error))
-    throw GazetteerError("cannot read the gazetteer " + file.string() + ": it is a directory");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw GazetteerError("cannot open the gazetteer " + file.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw GazetteerError("cannot read the gazetteer " + file.string());
-  return bytes;
+  try {
+    return readRegularFile(file, kMaxFileBytes);
+  } catch (const ReadError& e) {
+    switch (e.fault()) {
+      case ReadFault::CannotOpen: throw GazetteerError("cannot open the gazetteer " + file.string());
+      case ReadFault::NotRegularFile: {
+        std::error_code error;
+        const bool directory = std::filesystem::is_directory(file, error);
+        throw GazetteerError("cannot read the gazetteer " + file.string() +
+                             (directory ? ": it is a directory" : ": it is not a regular file"));
+      }
+      case ReadFault::CannotRead: throw GazetteerError("cannot read the gazetteer " + file.string());
+      case ReadFault::TooLong: throw GazetteerError("the gazetteer " + file.string() + " is longer than 64 MiB");
+    }
+    throw;
+  }
+}
+
+// Whether the bytes are well-formed UTF-8 (RFC 3629): no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool isUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
 }
 
 // A row's problem; the loader adds the file and the line.
@@ -86,6 +132,8 @@ LunarFeature parseRow(std::string_view line) {
   std::vector<std::string> fields = splitFields(line);
   if (fields.size() != kFields) throw RowError{"expected 5 fields, found " + std::to_string(fields.size())};
   if (fields[0].empty()) throw RowError{"empty name"};
+  if (fields[0].size() > kMaxNameBytes) throw RowError{"a name longer than 256 bytes"};
+  if (!isUtf8(fields[0])) throw RowError{"a name that is not valid UTF-8"};
   if (std::find(kStatuses.begin(), kStatuses.end(), fields[4]) == kStatuses.end())
     throw RowError{"unknown status \"" + fields[4] + "\""};
   constexpr double kNoLimit = std::numeric_limits<double>::max();
@@ -275,6 +323,10 @@ std::span<const Gazetteer::Entry> Gazetteer::entriesSharing(std::string_view fol
 }
 
 std::vector<std::string> Gazetteer::closestNames(std::string_view folded) const {
+  // No name is longer than the cap, so a longer text is compared by its
+  // first kMaxNameBytes bytes: each comparison then stays short, whatever
+  // was typed.
+  folded = folded.substr(0, kMaxNameBytes);
   // (distance, position in byFolded_): position order is name order, so the
   // pair order breaks ties by name.
   std::vector<std::pair<std::size_t, std::size_t>> ranked;

@@ -62,6 +62,8 @@ class Gazetteer {
   // How many closest names an unknown lookup offers.
   static constexpr std::size_t kCandidates = 5;
 
+  // Reads a regular file of at most 64 MiB; a row whose name is longer than
+  // 256 bytes or is not valid UTF-8 is malformed. Throws GazetteerError.
   static Gazetteer load(const std::filesystem::path& file);
   explicit Gazetteer(std::vector<LunarFeature> features);
 

@@ -3,7 +3,6 @@
 
 #include "core/text_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -155,14 +154,6 @@ TEST_F(TextFile, WriteItems_notANumberIsRefused) {
   } catch (const FatalError& e) {
     EXPECT_EQ(e.condition(), "Number cannot be written: NaN");
   }
-}
-
-TEST_F(TextFile, OutputTextFile_writingOverAnOpenFileCutsTheRest) {
-  test::writeBytes(file(), "a much longer line than the new one\r\n");
-  OutputTextFile out(::open(file().c_str(), O_WRONLY | O_CLOEXEC), file());
-  out.writeItems({7.0f});
-  out.close();
-  EXPECT_EQ(test::readBytes(file()), "7\r\n");
 }
 
 TEST_F(TextFile, InputTextFile_lineBoundCountsFromTheLastLineEnd) {
