@@ -427,9 +427,10 @@ void runSite(std::ostream& out, const std::optional<std::string>& set) {
       out << "saved in " << siteFilePath().string() << "\n";
       return;
     }
+    const std::filesystem::path file = siteFilePath();  // showing the site needs a place for it
     const std::optional<Site> site = readSiteFile();
     if (!site) {
-      out << "no site saved (" << siteFilePath().string() << "); save one with: lunarcalc-ephem site --set LAT,LON[,HEIGHT_M]\n";
+      out << "no site saved (" << file.string() << "); save one with: lunarcalc-ephem site --set LAT,LON[,HEIGHT_M]\n";
       return;
     }
     out << siteText(*site) << "\n";

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -26,9 +27,10 @@ constexpr std::array<std::string_view, 3> kStatuses = {"Approved", "Dropped", "N
 // The shipped file is about 0.3 MB; a file far beyond it is no gazetteer,
 // and reading it whole could take all memory.
 constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
-// The longest name in the gazetteer has 30 bytes; a name this long is no
-// lunar name, and comparing every typed name with it would be slow.
-constexpr std::size_t kMaxNameBytes = 256;
+// The longest name in the gazetteer has 30 bytes; a longer name than this is
+// no lunar name, and it keeps each name within one 64-bit word of the edit
+// distance.
+constexpr std::size_t kMaxNameBytes = 64;
 
 std::string readWholeFile(const std::filesystem::path& file) {
   try {
@@ -132,7 +134,7 @@ LunarFeature parseRow(std::string_view line) {
   std::vector<std::string> fields = splitFields(line);
   if (fields.size() != kFields) throw RowError{"expected 5 fields, found " + std::to_string(fields.size())};
   if (fields[0].empty()) throw RowError{"empty name"};
-  if (fields[0].size() > kMaxNameBytes) throw RowError{"a name longer than 256 bytes"};
+  if (fields[0].size() > kMaxNameBytes) throw RowError{"a name longer than 64 bytes"};
   if (!isUtf8(fields[0])) throw RowError{"a name that is not valid UTF-8"};
   if (std::find(kStatuses.begin(), kStatuses.end(), fields[4]) == kStatuses.end())
     throw RowError{"unknown status \"" + fields[4] + "\""};
@@ -302,6 +304,37 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
+EditDistanceFrom::EditDistanceFrom(std::string_view text) : length_(text.size()) {
+  if (text.size() > kMaxBytes) throw std::length_error("EditDistanceFrom: more than 64 bytes");
+  for (std::size_t i = 0; i < text.size(); ++i) matches_[static_cast<unsigned char>(text[i])] |= std::uint64_t{1} << i;
+}
+
+std::size_t EditDistanceFrom::to(std::string_view other) const {
+  if (length_ == 0) return other.size();
+  // Bit i of a vector stands for row i+1 of the table (the text's first
+  // i+1 bytes); each byte of `other` is one column. The vertical deltas
+  // (row i+1 less row i, +1 or -1 where set, else 0) start at +1.
+  const std::uint64_t last = std::uint64_t{1} << (length_ - 1);
+  std::uint64_t up = ~std::uint64_t{0}, down = 0, diagonalZero = 0, previousMatches = 0;
+  std::size_t distance = length_;
+  for (const char c : other) {
+    const std::uint64_t match = matches_[static_cast<unsigned char>(c)];
+    // Cells reached by a swap of two neighbouring bytes.
+    const std::uint64_t swap = ((~diagonalZero & match) << 1) & previousMatches;
+    diagonalZero = ((((match & up) + up) ^ up) | match | down) | swap;
+    std::uint64_t horizontalUp = down | ~(diagonalZero | up);
+    std::uint64_t horizontalDown = diagonalZero & up;
+    if (horizontalUp & last) ++distance;
+    if (horizontalDown & last) --distance;
+    horizontalUp = (horizontalUp << 1) | 1;  // row 0 grows by one a column
+    horizontalDown <<= 1;
+    up = horizontalDown | ~(diagonalZero | horizontalUp);
+    down = horizontalUp & diagonalZero;
+    previousMatches = match;
+  }
+  return distance;
+}
+
 // ---- The gazetteer ----
 
 Gazetteer Gazetteer::load(const std::filesystem::path& file) { return Gazetteer(parseFile(readWholeFile(file), file)); }
@@ -324,14 +357,14 @@ std::span<const Gazetteer::Entry> Gazetteer::entriesSharing(std::string_view fol
 
 std::vector<std::string> Gazetteer::closestNames(std::string_view folded) const {
   // No name is longer than the cap, so a longer text is compared by its
-  // first kMaxNameBytes bytes: each comparison then stays short, whatever
-  // was typed.
-  folded = folded.substr(0, kMaxNameBytes);
+  // first kMaxNameBytes bytes.
+  static_assert(kMaxNameBytes <= EditDistanceFrom::kMaxBytes);
+  const EditDistanceFrom fromTyped(folded.substr(0, kMaxNameBytes));
   // (distance, position in byFolded_): position order is name order, so the
   // pair order breaks ties by name.
   std::vector<std::pair<std::size_t, std::size_t>> ranked;
   ranked.reserve(byFolded_.size());
-  for (std::size_t i = 0; i < byFolded_.size(); ++i) ranked.emplace_back(editDistance(folded, byFolded_[i].folded), i);
+  for (std::size_t i = 0; i < byFolded_.size(); ++i) ranked.emplace_back(fromTyped.to(byFolded_[i].folded), i);
   const std::size_t count = std::min(kCandidates, ranked.size());
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(count), ranked.end());
   std::vector<std::string> names;
