@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/search.h"
 
 namespace lc {
 
 namespace {
 
-constexpr double kRad = 3.14159265358979323846 / 180;
+constexpr double kRad = kRadiansPerDegree;
 
 // The Moon gains about 12 degrees a day on the Sun (10 to 15), so a day's
 // step cannot pass a quarter turn.

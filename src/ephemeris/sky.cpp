@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/angles.h"
+
 namespace lc {
 
 namespace {
@@ -37,7 +39,7 @@ Horizontal horizontalOf(double jdUt, GeoPosition place, std::array<double, 3> eq
   std::array<double, 3> azAlt{};
   swe_azalt(jdUt, SE_EQU2HOR, place.data(), kPressureHpa, kTemperatureC, equatorial.data(), azAlt.data());
   // The library counts azimuth from the south through the west.
-  return {std::fmod(azAlt[0] + 180, 360), refraction ? azAlt[2] : azAlt[1]};
+  return {degrees0To360(azAlt[0] + 180), refraction ? azAlt[2] : azAlt[1]};
 }
 
 // The first event of the kind (SE_CALC_* with SE_BIT_* flags) from `start`,

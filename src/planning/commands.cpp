@@ -232,8 +232,7 @@ void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesReques
   int found = 0;
   hooks.found = [&](int, const FoundPhase& p) {
     ++found;
-    std::string name = phaseName(static_cast<int>(p.target / 90));
-    name.erase(0, name.find_first_not_of(' '));
+    const std::string name(plainPhaseName(static_cast<int>(p.target / 90)));
     const std::string printed = std::string(monthName(p.month)) + " " + std::to_string(p.day) + ", " + std::to_string(p.year);
     writer.text(name);
     writer.text(p.dateText);

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
-#include <numbers>
 #include <tuple>
 #include <utility>
 
+#include "core/angles.h"
 #include "core/guarded_read.h"
 
 namespace lc {
@@ -200,14 +200,6 @@ char foldTwoBytes(unsigned char lead, unsigned char next) {
 
 // ---- Terminator geometry ----
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-
-// Degrees brought to -180..180 (less than 180).
-double wrapLongitude(double degrees) {
-  const double wrapped = std::fmod(degrees + 180, 360);
-  return (wrapped < 0 ? wrapped + 360 : wrapped) - 180;
-}
-
 // Longitude from the subsolar meridian to the terminator along the parallel
 // at `latitudeDeg`, degrees 0..180 (the daylit half-arc: cos a = -tan b0
 // tan phi); infinite where the parallel does not meet the terminator.
@@ -219,7 +211,7 @@ double daylitHalfArcDeg(double latitudeDeg, double subsolarLatitudeDeg) {
 }
 
 TerminatorFeature placeOnTerminator(const LunarFeature& f, double subsolarLongitudeDeg, double subsolarLatitudeDeg) {
-  const double fromNoonDeg = wrapLongitude(f.longitudeDeg - subsolarLongitudeDeg);
+  const double fromNoonDeg = degreesAround0(f.longitudeDeg - subsolarLongitudeDeg);
   const double phi = f.latitudeDeg * kRadiansPerDegree;
   const double b0 = subsolarLatitudeDeg * kRadiansPerDegree;
   const double sinAltitude =

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/angles.h"
+
 namespace lc {
 
 struct LunarFeature {
@@ -112,9 +114,6 @@ class Gazetteer {
   std::vector<LunarFeature> features_;
   std::vector<Entry> byFolded_;  // sorted by folded name, then name
 };
-
-// Mean radius of the Moon, km.
-inline constexpr double kMoonRadiusKm = 1737.4;
 
 // The Sun rises over the morning terminator and sets over the evening one.
 // With the subsolar longitude l0 the morning terminator on the equator lies

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/phase.h"
 #include "ephemeris/precise_search.h"
 #include "planning/commands.h"
 #include "output/ics_writer.h"
@@ -16,7 +17,6 @@ namespace lc {
 
 namespace {
 
-constexpr const char* kPhaseNames[] = {"New Moon", "First Quarter", "Full Moon", "Last Quarter"};
 constexpr const char* kProduct = "-//lunarcalc//lunarcalc-ephem//EN";
 
 // The model as the searches and tables call it, noting which ephemeris
@@ -180,7 +180,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
       const long long utc = utcSecondsOf(jd);
       CalendarEvent e;
       e.startUtcSeconds = utc;
-      e.summary = kPhaseNames[static_cast<int>(q) / 90];
+      e.summary = plainPhaseName(phaseOfElongationQuarter(static_cast<int>(q)));
       e.uidKey = "phase|" + e.summary + "|" + isoUtc(utc);
       ics.event(e);
     });
@@ -192,7 +192,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
     RecordWriter writer(out, recordFormatOf(r.format), keys);
     findPrecisePhases(std::ref(engine), from, until, r.count, [&](Quarter q, double jd) {
       ++found;
-      writer.text(kPhaseNames[static_cast<int>(q) / 90]);
+      writer.text(std::string(plainPhaseName(phaseOfElongationQuarter(static_cast<int>(q)))));
       writeStamp(writer, stampOf(utcSecondsOf(jd), zone));
       writer.number(jd);
       writer.endRecord();

@@ -1,0 +1,29 @@
+#pragma once
+// Angles in degrees as the precise model and the planner keep them: the
+// conversion to radians, the wraps into one turn, and the Moon's size that
+// turns its distance into an apparent diameter. The classic engine keeps its
+// own conversion (kDegToRad in numbers.h): its results depend on those bits.
+
+#include <cmath>
+#include <numbers>
+
+namespace lc {
+
+// pi/180 to double precision.
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+// Degrees brought to 0..360: 0 <= value < 360, except that a negative angle
+// within half an ulp of a turn rounds up to 360.
+inline double degrees0To360(double degrees) {
+  const double r = std::fmod(degrees, 360.0);
+  return r < 0 ? r + 360 : r;
+}
+
+// Degrees brought to -180..180: -180 <= value < 180, but as above.
+inline double degreesAround0(double degrees) { return degrees0To360(degrees + 180) - 180; }
+
+// Mean radius of the Moon, km (IAU Working Group on Cartographic
+// Coordinates and Rotational Elements).
+inline constexpr double kMoonRadiusKm = 1737.4;
+
+}  // namespace lc
