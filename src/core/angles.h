@@ -22,6 +22,21 @@ inline double degrees0To360(double degrees) {
 // Degrees brought to -180..180: -180 <= value < 180, but as above.
 inline double degreesAround0(double degrees) { return degrees0To360(degrees + 180) - 180; }
 
+// The sine of a body's altitude over the horizon of a point on a sphere:
+// sin a = sin d sin phi + cos d cos phi cos h, with d the body's
+// declination (for the Sun over the Moon, the subsolar latitude), phi the
+// point's latitude, both in radians, and h the point's hour angle, the
+// longitude from the body's meridian, given by its cosine: the callers form
+// it each in their own way. T is the arithmetic the caller evaluates in
+// (the classic engine's long double, the planner's double), so each keeps
+// its bits. Not clamped: rounding may carry it a hair past +-1.
+template <class T>
+T sineOfAltitude(T declination, T latitude, T cosHourAngle) {
+  using std::cos;
+  using std::sin;
+  return sin(declination) * sin(latitude) + cos(declination) * cos(latitude) * cosHourAngle;
+}
+
 // Mean radius of the Moon, km (IAU Working Group on Cartographic
 // Coordinates and Rotational Elements).
 inline constexpr double kMoonRadiusKm = 1737.4;

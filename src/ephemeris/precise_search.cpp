@@ -63,8 +63,7 @@ void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilU
 double sunAltitudeOverDeg(const PreciseEvaluation& e, double latitudeDeg, double longitudeDeg) {
   const double b0 = e.subsolarLatitudeDeg * kRad;
   const double phi = latitudeDeg * kRad;
-  const double sine = std::sin(b0) * std::sin(phi) +
-                      std::cos(b0) * std::cos(phi) * std::cos((longitudeDeg - e.subsolarLongitudeDeg) * kRad);
+  const double sine = sineOfAltitude(b0, phi, std::cos((longitudeDeg - e.subsolarLongitudeDeg) * kRad));
   return std::asin(std::fmax(-1.0, std::fmin(1.0, sine))) / kRad;
 }
 

@@ -214,8 +214,7 @@ TerminatorFeature placeOnTerminator(const LunarFeature& f, double subsolarLongit
   const double fromNoonDeg = degreesAround0(f.longitudeDeg - subsolarLongitudeDeg);
   const double phi = f.latitudeDeg * kRadiansPerDegree;
   const double b0 = subsolarLatitudeDeg * kRadiansPerDegree;
-  const double sinAltitude =
-      std::sin(b0) * std::sin(phi) + std::cos(b0) * std::cos(phi) * std::cos(fromNoonDeg * kRadiansPerDegree);
+  const double sinAltitude = sineOfAltitude(b0, phi, std::cos(fromNoonDeg * kRadiansPerDegree));
   const double altitude = std::asin(std::clamp(sinAltitude, -1.0, 1.0));
   TerminatorFeature placed;
   placed.feature = &f;
