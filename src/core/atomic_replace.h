@@ -30,7 +30,7 @@ enum class LinkPolicy {
 
 struct ReplacePolicy {
   LinkPolicy links = LinkPolicy::ReplaceLink;
-  std::string temporaryMark = "-";  // between the file's name and the pid in a temporary's name
+  const char* temporaryMark = "-";  // between the file's name and the pid in a temporary's name
   mode_t newFileMode = 0600;        // a first file's bits, less the umask; a replaced one keeps its own
   // Where the directory takes no new file (its permissions, a read-only
   // mount) but the old file is writable, the bytes are written over it in

@@ -99,14 +99,8 @@ void makeDirectories(const std::filesystem::path& dir, const std::filesystem::pa
 // line or the new one whole; the folder is made private (0700) when missing,
 // so it takes new files. A first file is private too: a site says where
 // someone lives.
-ReplacePolicy sitePolicy() {
-  ReplacePolicy policy;
-  policy.links = LinkPolicy::ReplaceLink;
-  policy.temporaryMark = "-";
-  policy.newFileMode = 0600;
-  policy.writeInPlaceWhenDirectoryRefuses = false;
-  return policy;
-}
+constexpr ReplacePolicy kSitePolicy{
+    .links = LinkPolicy::ReplaceLink, .temporaryMark = "-", .newFileMode = 0600, .writeInPlaceWhenDirectoryRefuses = false};
 
 std::string actionOf(ReplaceStep step) {
   switch (step) {
@@ -191,7 +185,7 @@ void writeSiteFile(const Site& site) {
   if (const std::string range = rangeProblem(site); !range.empty()) fail(file, range);
   makeDirectories(file.parent_path(), file);
   try {
-    replaceFile(file, siteText(site) + "\n", sitePolicy());
+    replaceFile(file, siteText(site) + "\n", kSitePolicy);
   } catch (const ReplaceError& e) {
     fail(file, actionOf(e.step()) + ": " + std::strerror(e.error()));
   }

@@ -19,14 +19,10 @@ namespace {
 // file itself is the user's to write: then it is written over in place.
 // A first file is as open as the umask lets it be, like any file the user
 // makes.
-ReplacePolicy settingsPolicy() {
-  ReplacePolicy policy;
-  policy.links = LinkPolicy::WriteThrough;
-  policy.temporaryMark = ".lunarcalc-";
-  policy.newFileMode = 0666;
-  policy.writeInPlaceWhenDirectoryRefuses = true;
-  return policy;
-}
+constexpr ReplacePolicy kSettingsPolicy{.links = LinkPolicy::WriteThrough,
+                                        .temporaryMark = ".lunarcalc-",
+                                        .newFileMode = 0666,
+                                        .writeInPlaceWhenDirectoryRefuses = true};
 
 std::string conditionOf(const ReplaceError& e) {
   switch (e.step()) {
@@ -65,7 +61,7 @@ void readSettings(Settings& s, const fs::path& file) {
 void writeSettings(const Settings& s, const fs::path& file) {
   const std::string line = textFileLine({s.timeZone, s.placeName}, reportedName(file));
   try {
-    replaceFile(file, line, settingsPolicy());
+    replaceFile(file, line, kSettingsPolicy);
   } catch (const ReplaceError& e) {
     throw FatalError(conditionOf(e) + ": " + std::strerror(e.error()), reportedName(file));
   }
