@@ -22,6 +22,16 @@ inline double degrees0To360(double degrees) {
 // Degrees brought to -180..180: -180 <= value < 180, but as above.
 inline double degreesAround0(double degrees) { return degrees0To360(degrees + 180) - 180; }
 
+// An angle difference brought into -180 < value <= 180 degrees, without
+// the rounding of adding half a turn first: a search's target function,
+// whose zero must stay exact.
+inline double signedAngleDeg(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
 // The sine of a body's altitude over the horizon of a point on a sphere:
 // sin a = sin d sin phi + cos d cos phi cos h, with d the body's
 // declination (for the Sun over the Moon, the subsolar latitude), phi the

@@ -1,16 +1,8 @@
 #include "core/search.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace lc {
-
-double signedAngleDeg(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d > 180) d -= 360;
-  if (d <= -180) d += 360;
-  return d;
-}
 
 std::optional<double> nextRise(const FunctionOfTime& f, double from, double until, const CrossingScan& scan) {
   double t = from;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/angles.h"
+
 namespace lc {
 
 using FunctionOfTime = std::function<double(double julianDayUt)>;
@@ -21,8 +23,5 @@ struct CrossingScan {
 // last bracket, where f >= 0). A jump of half a turn or more is a wrap of an
 // angle, not a rise.
 std::optional<double> nextRise(const FunctionOfTime& f, double from, double until, const CrossingScan& scan = {});
-
-// An angle brought into -180 < value <= 180 degrees.
-double signedAngleDeg(double degrees);
 
 }  // namespace lc

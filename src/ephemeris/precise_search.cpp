@@ -9,8 +9,6 @@ namespace lc {
 
 namespace {
 
-constexpr double kRad = kRadiansPerDegree;
-
 // The Moon gains about 12 degrees a day on the Sun (10 to 15), so a day's
 // step cannot pass a quarter turn.
 constexpr CrossingScan kPhaseScan{1.0, 1e-6};
@@ -23,7 +21,7 @@ constexpr double kSecond = 1.0 / 86400;
 double elongationFrom(const PreciseEvaluation& e) { return e.moonLongitudeDeg - e.sunLongitudeDeg; }
 
 Quarter quarterAfter(double elongationDeg) {
-  const double e = std::fmod(std::fmod(elongationDeg, 360.0) + 360, 360.0);
+  const double e = degrees0To360(elongationDeg);
   return static_cast<Quarter>(static_cast<int>(std::floor(e / 90) + 1) % 4 * 90);
 }
 
@@ -61,10 +59,10 @@ void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilU
 }
 
 double sunAltitudeOverDeg(const PreciseEvaluation& e, double latitudeDeg, double longitudeDeg) {
-  const double b0 = e.subsolarLatitudeDeg * kRad;
-  const double phi = latitudeDeg * kRad;
-  const double sine = sineOfAltitude(b0, phi, std::cos((longitudeDeg - e.subsolarLongitudeDeg) * kRad));
-  return std::asin(std::fmax(-1.0, std::fmin(1.0, sine))) / kRad;
+  const double b0 = e.subsolarLatitudeDeg * kRadiansPerDegree;
+  const double phi = latitudeDeg * kRadiansPerDegree;
+  const double sine = sineOfAltitude(b0, phi, std::cos((longitudeDeg - e.subsolarLongitudeDeg) * kRadiansPerDegree));
+  return std::asin(std::fmax(-1.0, std::fmin(1.0, sine))) / kRadiansPerDegree;
 }
 
 void findPreciseEvents(const PreciseEngine& engine, double fromUt, double untilUt, int count,
