@@ -143,8 +143,8 @@ TEST_F(SettingsFile, ReadSettings_fileEndingBeforeBothItemsIsPastEnd) {
                                     "8",
                                     "8\r\n",
                                     "8,",
-                                    "\x1a"
-                                    "8,\"Manila\"",
+                                    ("\x1a"
+                                     "8,\"Manila\""),  // the end mark before both items
                                     "8,\x1a\"Manila\""};
   for (const char* bytes : shortFiles) {
     test::writeBytes(file(), bytes);
