@@ -1,7 +1,5 @@
 #include "core/text_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -167,20 +165,7 @@ std::string InputTextFile::readText() {
   return text;
 }
 
-OutputTextFile::OutputTextFile(const std::filesystem::path& name) : name_(name.string()) {
-  descriptor_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor_ < 0) fail("Cannot create file", errno);
-}
-
-OutputTextFile::~OutputTextFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-void OutputTextFile::fail(const std::string& action, int error) const {
-  throw FatalError(withError(action, error), name_);
-}
-
-std::string textFileLine(const std::vector<OutputTextFile::Item>& items, const std::string& file) {
+std::string textFileLine(const std::vector<TextFileItem>& items, const std::string& file) {
   std::string line;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line += ',';
@@ -193,33 +178,6 @@ std::string textFileLine(const std::vector<OutputTextFile::Item>& items, const s
     }
   }
   return line + "\r\n";
-}
-
-void OutputTextFile::writeItems(const std::vector<Item>& items) {
-  const std::string line = textFileLine(items, name_);
-  const char* data = line.data();
-  std::size_t left = line.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor_, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail("Cannot write file", errno);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
-void OutputTextFile::close() {
-  if (descriptor_ < 0) return;
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (::fsync(descriptor) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    fail("Cannot flush file", error);
-  }
-  if (::close(descriptor) != 0) fail("Cannot close file", errno);
 }
 
 }  // namespace lc
