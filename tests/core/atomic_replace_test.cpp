@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/stray_files.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -42,14 +41,6 @@ unsigned modeOf(const fs::path& file) {
   struct stat status {};
   EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
   return status.st_mode & 07777;
-}
-
-// A pid that belonged to a process that has ended.
-pid_t endedPid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
 }
 
 class AtomicReplace : public testing::Test {
@@ -105,15 +96,9 @@ TEST_F(AtomicReplace, ReplaceFile_firstFileTakesThePolicysModeLessTheUmask) {
 }
 
 TEST_F(AtomicReplace, ReplaceFile_removesTemporariesOfSavesThatDied) {
-  const std::string dead = std::to_string(endedPid());
+  const std::string dead = std::to_string(test::endedPid());
   const std::string live = std::to_string(::getppid());
-  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  struct Stray {
-    std::string name;
-    bool old;
-    bool removed;
-  };
-  const Stray strays[] = {
+  const test::StrayFile strays[] = {
       {".state.save-" + dead + "-k3j5l6m7n8p9", false, true},   // its save was killed
       {".state.save-" + live + "-q1w2e3r4t5y6", false, false},  // a save under way elsewhere
       {".state.save-" + live + "-a1s2d3f4g5h6", true, true},    // too old to be a save: the pid was reused
@@ -121,12 +106,7 @@ TEST_F(AtomicReplace, ReplaceFile_removesTemporariesOfSavesThatDied) {
       {".state.save-XY12cd", false, false},                     // no pid, but new
       {".other.save-" + dead + "-k3j5l6m7n8p9", false, false},  // another file's
   };
-  for (const Stray& s : strays) {
-    test::writeBytes(dir.path() / s.name, "part");
-    if (s.old) fs::last_write_time(dir.path() / s.name, hourAgo);
-  }
-  replaceFile(file, "new\n", policyWith(LinkPolicy::ReplaceLink));
-  for (const Stray& s : strays) EXPECT_EQ(!fs::exists(dir.path() / s.name), s.removed) << s.name;
+  test::expectSaveRemoves(dir.path(), strays, [this] { replaceFile(file, "new\n", policyWith(LinkPolicy::ReplaceLink)); });
 }
 
 struct InPlaceCase {

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/stray_files.h"
 #include "support/temp_dir.h"
 #include "support/scoped_env.h"
 
@@ -188,28 +187,15 @@ TEST_F(SiteFile, WriteSiteFile_keepsTheFilesPermissionBits) {
 // naming or of the mkstemp naming earlier versions used.
 TEST_F(SiteFile, WriteSiteFile_removesTemporariesOfSavesThatDied) {
   fs::create_directory(directory);
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  const std::string dead = std::to_string(child);
+  const std::string dead = std::to_string(test::endedPid());
   const std::string live = std::to_string(::getppid());
-  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  const struct {
-    std::string name;
-    bool old;
-    bool removed;
-  } strays[] = {
+  const test::StrayFile strays[] = {
       {".site-" + dead + "-k3j5l6m7n8p9", false, true},
       {".site-" + live + "-q1w2e3r4t5y6", false, false},
       {".site-Ab3xY9", true, true},
       {".site-Cd4zW8", false, false},
   };
-  for (const auto& s : strays) {
-    test::writeBytes(directory / s.name, "29,-8");
-    if (s.old) fs::last_write_time(directory / s.name, hourAgo);
-  }
-  writeSiteFile({29, -81, 0});
-  for (const auto& s : strays) EXPECT_EQ(!fs::exists(directory / s.name), s.removed) << s.name;
+  test::expectSaveRemoves(directory, strays, [] { writeSiteFile({29, -81, 0}); });
 }
 
 TEST_F(SiteFile, WriteSiteFile_roundTripsExactly) {
