@@ -89,7 +89,8 @@ void makeDirectories(const std::filesystem::path& dir, const std::filesystem::pa
     makeDirectories(dir.parent_path(), file);
     if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return;
   }
-  fail(file, "cannot create the directory " + dir.string() + ": " + std::strerror(errno));
+  const int error = errno;
+  fail(file, "cannot create the directory " + dir.string() + ": " + std::strerror(error));
 }
 
 // The site file is replaced as a link would never be written through: the
