@@ -44,7 +44,7 @@ struct ReplacePolicy {
 // The step that failed, for the caller to word.
 enum class ReplaceStep {
   FollowLink,       // a link could not be read, or they loop
-  CreateTemporary,  // the directory could not be opened, or took no temporary
+  CreateTemporary,  // the directory could not be opened or took no temporary, or its bits not be set
   Write,            // writing, or cutting the file in place
   Flush,            // fsync of the new bytes
   Close,
