@@ -9,8 +9,8 @@
 namespace lc {
 
 // Says on `err` that a search without --to found only `found` of the `wanted`
-// `what` before its horizon, the local instant `horizonLocalSeconds`.
-void reportFewer(std::ostream& err, long found, long wanted, const char* what, long long horizonLocalSeconds);
+// `what` before its horizon on the wall clock.
+void reportFewer(std::ostream& err, long found, long wanted, const char* what, LocalSeconds horizon);
 
 // Each writes its records to `out`; a line on `err` says when the library's
 // built-in analytical ephemeris served instants its data files do not
@@ -18,10 +18,10 @@ void reportFewer(std::ostream& err, long found, long wanted, const char* what, l
 // `nowUtcSeconds` stamps a calendar export.
 void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r);
 void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel& model, const PhasesRequest& r,
-                        long long nowUtcSeconds);
+                        UtcSeconds nowUtcSeconds);
 void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel& model, const EventsRequest& r,
-                        long long nowUtcSeconds);
+                        UtcSeconds nowUtcSeconds);
 void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& model, const SkyRequest& r,
-                     long long nowUtcSeconds);
+                     UtcSeconds nowUtcSeconds);
 
 }  // namespace lc
