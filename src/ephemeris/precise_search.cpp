@@ -55,10 +55,9 @@ ScannedRise altitudeScan(double latitudeDeg) {
 constexpr double kSecond = 1.0 / 86400;
 
 double elongationFrom(const PreciseEvaluation& e) { return e.moonLongitudeDeg - e.sunLongitudeDeg; }
-double turnDeg(double deg) { return std::fmod(std::fmod(deg, 360.0) + 360, 360.0); }
 
 Quarter quarterAfter(double elongationDeg) {
-  return static_cast<Quarter>(static_cast<int>(std::floor(turnDeg(elongationDeg) / 90) + 1) % 4 * 90);
+  return static_cast<Quarter>(static_cast<int>(std::floor(degrees0To360(elongationDeg) / 90) + 1) % 4 * 90);
 }
 
 SearchResult scanFrom(const FunctionOfTime& f, ScannedRise scan, double from, double until) {
@@ -77,7 +76,7 @@ void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilU
   // The lunation number k of that phase, from its rough instant at the mean
   // rate: within a day of the true one, and k is whole a month apart.
   const double quarterFraction = static_cast<double>(next) / 360;
-  const double rough = fromUt + turnDeg(static_cast<double>(next) - elongationFrom(start)) / kMeanRateDegPerDay;
+  const double rough = fromUt + degrees0To360(static_cast<double>(next) - elongationFrom(start)) / kMeanRateDegPerDay;
   double k = static_cast<double>(lunationOf(rough, quarterFraction)) + quarterFraction;
   double after = fromUt;
   for (int found = 0; found < count; ++found) {
@@ -178,7 +177,7 @@ std::optional<SearchResult> predictedEvent(const FunctionOfTime& f, const Precis
   if (!cycle || !(cycle->lowDeg < cycle->targetDeg && cycle->targetDeg < cycle->highDeg) ||
       cycle->rateDegPerDay <= 0)
     return std::nullopt;
-  double turn = turnDeg(cycle->targetDeg - e.colongitudeDeg);
+  double turn = degrees0To360(cycle->targetDeg - e.colongitudeDeg);
   if (turn <= leastTurnDeg) turn += 360;
   const double predicted = t0 + turn / kMeanRateDegPerDay;
   const double earliest = predicted - (cycle->targetDeg - cycle->lowDeg) / kMeanRateDegPerDay;
