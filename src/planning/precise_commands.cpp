@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classic/phase.h"
+#include "core/angles.h"
 #include "core/instant.h"
 #include "ephemeris/lunar_phases.h"
 #include "ephemeris/precise_search.h"
@@ -255,14 +256,13 @@ PreciseEventTarget targetOf(const EventsRequest& r) {
 // near the colongitude 90 - lambda -+ H, cos H = sin a / cos phi (the
 // subsolar latitude, within 1.6 degrees, taken as 0).
 double meanLunationFractionOf(const EventsRequest& r) {
-  constexpr double kRad = 3.14159265358979323846 / 180;
   double colongitude = r.colongitudeDeg;
   if (r.kind != EventKind::Colongitude) {
-    const double cosH = std::sin(r.altitudeDeg * kRad) / std::cos(r.feature.latitudeDeg * kRad);
-    const double h = std::acos(std::fmax(-1.0, std::fmin(1.0, cosH))) / kRad;
+    const double cosH = std::sin(r.altitudeDeg * kRadiansPerDegree) / std::cos(r.feature.latitudeDeg * kRadiansPerDegree);
+    const double h = std::acos(std::fmax(-1.0, std::fmin(1.0, cosH))) / kRadiansPerDegree;
     colongitude = 90 - r.feature.longitudeDeg + (r.kind == EventKind::Sunrise ? -h : h);
   }
-  return std::fmod(colongitude - 270 + 720, 360.0) / 360;
+  return degrees0To360(colongitude - 270) / 360;
 }
 
 // What an event is, apart from its lunation: its kind and target, the
