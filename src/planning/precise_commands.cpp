@@ -1,16 +1,21 @@
 #include "planning/precise_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ephemeris/precise_search.h"
 #include "planning/commands.h"
 #include "output/ics_writer.h"
 #include "ephemeris/sky.h"
+#include "output/ordered_chunks.h"
+#include "planning/row_stamp.h"
 
 namespace lc {
 
@@ -39,6 +44,8 @@ class Engine {
                        " lies outside the precise model's years (0001 to 3002); --model classic goes to 9999");
     }
   }
+  bool sawAnalytical() const { return analytical_; }
+  void noteAnalytical() { analytical_ = true; }
   void report(std::ostream& err) const {
     if (analytical_)
       err << "lunarcalc-ephem: the ephemeris data files cover 1800 to 2399; the library's built-in analytical "
@@ -116,21 +123,50 @@ std::string degreesText(double value, int decimals) {
 
 }  // namespace
 
-void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r) {
-  Engine engine(model);
-  const TimeZone& zone = zoneOf(r.placing);
-  const long long firstUtc = utcOf(r.from, zone, "--from");
-  engine.check("--from", r.from.date + " " + r.from.time, julianDayOfSeconds(firstUtc));
-  // Whole days step the wall clock, so a row at 21:00 stays at 21:00 through
-  // a change of daylight saving; shorter steps step UTC.
-  const bool localDays = r.stepSeconds == 86400;
-  const long long firstLocal = secondsSinceEpoch(r.from.civil);
-  auto rowUtc = [&](long i) {
-    return localDays ? utcOfSteppedLocal(firstLocal + i * 86400, zone) : firstUtc + i * r.stepSeconds;
-  };
-  const long long lastUtc = r.to ? utcOf(*r.to, zone, "--to") : rowUtc(std::max(0L, r.count - 1));
-  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOfSeconds(std::min(lastUtc, lastSecond())));
+namespace {
 
+// Rows a worker formats at once: about 12 ms of evaluations (more with a
+// site's altitudes), so handing chunks between threads costs nothing beside
+// the rows.
+constexpr long kPreciseChunkRows = 2048;
+
+// The instants of a precise table and the rows it holds.
+struct TableRows {
+  const TableRequest& request;
+  const TimeZone& zone;
+  long long firstUtc, lastUtc;
+  bool localDays;
+  long long firstLocal;
+
+  // Whole days step the wall clock, so a row at 21:00 stays at 21:00
+  // through a change of daylight saving; shorter steps step UTC.
+  long long utcOf(long row) const {
+    return localDays ? utcOfSteppedLocal(firstLocal + row * 86400, zone) : firstUtc + row * request.stepSeconds;
+  }
+  // Up to --to or --count, and the calendar's end.
+  bool holds(long row) const {
+    if (!request.to && row >= request.count) return false;
+    const long long utc = utcOf(row);
+    return utc <= lastUtc && utc + zone.utcOffsetSeconds(utc) <= lastSecond();
+  }
+  // The rows' count: the first row it does not hold, found by doubling and
+  // halving (the rows' instants only grow).
+  long count() const {
+    if (!holds(0)) return 0;
+    long in = 0, out = 1;
+    while (holds(out)) {
+      in = out;
+      out *= 2;
+    }
+    while (out - in > 1) {
+      const long mid = in + (out - in) / 2;
+      (holds(mid) ? in : out) = mid;
+    }
+    return out;
+  }
+};
+
+std::vector<std::string> preciseTableKeys(const TableRequest& r) {
   std::vector<std::string> keys = kStampKeys;
   for (const char* k : {"julianDay", "colongitude", "subsolarLatitude", "illuminatedFraction", "phaseMeasure",
                         "librationLongitude", "librationLatitude", "axisPositionAngle", "phaseAngle", "distanceKm",
@@ -140,29 +176,81 @@ void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel&
   if (r.placing.site) {
     for (const char* k : {"moonAltitude", "moonAzimuth", "sunAltitudeAtSite"}) keys.push_back(k);
   }
-  RecordWriter writer(out, r.format, keys);
-  const Sky sky(model);
-  for (long row = 0; r.to || row < r.count; ++row) {
-    const long long utc = rowUtc(row);
-    if (utc > lastUtc || utc + zone.utcOffsetSeconds(utc) > lastSecond()) break;  // --to or the calendar's end
+  return keys;
+}
+
+// Rows first..first+count-1 into `records`, on the thread that made `model`.
+void formatPreciseRows(const TableRows& rows, Engine& engine, const Sky& sky, RowStamp& stamp, long first, long count,
+                       RecordFormatter& records) {
+  const TableRequest& r = rows.request;
+  for (long row = first; row < first + count; ++row) {
+    const long long utc = rows.utcOf(row);
     const double jd = julianDayOfSeconds(utc);
     const PreciseEvaluation e = engine(jd);
-    writeStamp(writer, stampOf(utc, zone));
-    writer.number(jd);
+    stamp.set(utc);
+    records.text(stamp.date());
+    records.text(stamp.time());
+    records.text(stamp.utcOffset());
+    records.text(stamp.utc());
+    records.number(jd);
     for (const double v : {e.colongitudeDeg, e.subsolarLatitudeDeg, e.illuminatedFraction, e.phaseMeasureDeg,
                            e.librationLongitudeDeg, e.librationLatitudeDeg, e.axisPositionAngleDeg, e.phaseAngleDeg,
                            e.distanceKm, e.apparentDiameterDeg})
-      writer.number(v);
-    if (r.feature) writer.number(sunAltitudeOverDeg(e, r.feature->latitudeDeg, r.feature->longitudeDeg));
+      records.number(v);
+    if (r.feature) records.number(sunAltitudeOverDeg(e, r.feature->latitudeDeg, r.feature->longitudeDeg));
     if (r.placing.site) {
       const Altitudes a = sky.altitudesAt(*r.placing.site, jd, r.placing.refraction);
-      writer.number(a.moonAltitudeDeg);
-      writer.number(a.moonAzimuthDeg);
-      writer.number(a.sunAltitudeDeg);
+      records.number(a.moonAltitudeDeg);
+      records.number(a.moonAzimuthDeg);
+      records.number(a.sunAltitudeDeg);
     }
-    writer.endRecord();
+    records.endRecord();
   }
+}
+
+}  // namespace
+
+void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r) {
+  writePreciseTable(out, err, model, r, usableCores());
+}
+
+void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r,
+                       unsigned threads) {
+  Engine engine(model);
+  const TimeZone& zone = zoneOf(r.placing);
+  const long long firstUtc = utcOf(r.from, zone, "--from");
+  engine.check("--from", r.from.date + " " + r.from.time, julianDayOfSeconds(firstUtc));
+  TableRows rows{r, zone, firstUtc, 0, r.stepSeconds == 86400, secondsSinceEpoch(r.from.civil)};
+  rows.lastUtc = r.to ? utcOf(*r.to, zone, "--to") : rows.utcOf(std::max(0L, r.count - 1));
+  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOfSeconds(std::min(rows.lastUtc, lastSecond())));
+
+  const std::vector<std::string> keys = preciseTableKeys(r);
+  RecordWriter writer(out, r.format, keys);
+  const long count = rows.count();
+  const long chunks = (count + kPreciseChunkRows - 1) / kPreciseChunkRows;
+  // Each thread formats with its own model (the library's state is per
+  // thread; the calling thread has this one), engine, zone and stamp.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> analytical = false;
+  const MakeFormatChunk makeFormat = [&]() -> FormatChunk {
+    auto own = std::this_thread::get_id() == caller ? nullptr : std::make_shared<PreciseModel>(model.dataDirectory());
+    const PreciseModel& m = own ? *own : model;
+    auto zoneHere = std::make_shared<TimeZone>(zone);
+    return [&, own, zoneHere, &m = m](long index, RecordFormatter& records) {
+      records.restart(index == 0);
+      Engine here(m);
+      const Sky sky(m);
+      RowStamp stamp(*zoneHere);
+      const TableRows rowsHere{r, *zoneHere, rows.firstUtc, rows.lastUtc, rows.localDays, rows.firstLocal};
+      const long first = index * kPreciseChunkRows;
+      formatPreciseRows(rowsHere, here, sky, stamp, first, std::min(kPreciseChunkRows, count - first), records);
+      if (here.sawAnalytical()) analytical = true;
+    };
+  };
+  formatChunksInOrder(chunks, threads, RecordFormatter(r.format, keys), makeFormat,
+                      [&](const RecordFormatter& records) { writer.append(records); });
   writer.finish();
+  if (analytical) engine.noteAnalytical();
   engine.report(err);
 }
 

@@ -16,7 +16,12 @@ namespace lc {
 // `what` before its horizon, the local instant `horizonLocalSeconds`.
 void reportFewer(std::ostream& err, long found, long wanted, const char* what, long long horizonLocalSeconds);
 
+// The table's rows are computed on up to `threads` threads (by default
+// every usable core), each with its own model on `model`'s data, and
+// written in order: the same bytes whatever the number.
 void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r);
+void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r,
+                       unsigned threads);
 void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel& model, const PhasesRequest& r,
                         long long nowUtcSeconds);
 void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel& model, const EventsRequest& r,
