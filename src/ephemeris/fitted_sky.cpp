@@ -169,7 +169,7 @@ void fitSeries(Series& s, const std::vector<double>& values) {
 
 }  // namespace
 
-FittedSky::FittedSky(const PreciseModel&, const Site& site, double startUt, double endUt)
+FittedSky::FittedSky(const PreciseModel& model, const Site& site, double startUt, double endUt)
     : site_(site),
       start_(startUt),
       end_(endUt),
@@ -179,6 +179,7 @@ FittedSky::FittedSky(const PreciseModel&, const Site& site, double startUt, doub
       horizonRefractionDeg_(horizonRefractionDeg(pressureHpa_)),
       sinLatitude_(std::sin(site.latitudeDeg * kRad)),
       cosLatitude_(std::cos(site.latitudeDeg * kRad)) {
+  model.checkThread();
   if (!(endUt > startUt) || endUt - startUt > kFittedSkyMaxSpanDays)
     throw std::invalid_argument("a fitted sky spans more than 0 and at most 26 hours");
   // The site's geocentric place on the ellipsoid (Meeus, Astronomical

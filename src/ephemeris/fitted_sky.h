@@ -4,12 +4,13 @@
 // and nutation) and the apparent sidereal time, as the Swiss Ephemeris gives
 // them at a few Chebyshev nodes; the site's parallax and diurnal aberration
 // are applied at each instant, as the library applies them for a
-// topocentric place. An altitude anywhere in the day then costs a few dozen
-// multiplications instead of the library's positions, nutation and frames.
+// topocentric place. An altitude pair anywhere in the day then costs half a
+// microsecond instead of the library's positions, nutation and frames.
 //
-// Against the library's topocentric places at the same instants the fit is
-// good to a few thousandths of an arcsecond over a span of up to 26 hours,
-// and events solved on it to a few milliseconds of the roots found on the
+// Against the library's topocentric places and horizontal coordinates at the
+// same instants the fit is good to under 0.01" over a span of up to 26 hours
+// (a local day; a visibility check's night of 12 hours either side of an
+// event), and events solved on it lie within 0.01 s of the roots found on the
 // library's own positions (tests/ephemeris/fitted_sky_test.cpp).
 
 #include <array>
@@ -36,10 +37,10 @@ inline constexpr double kFittedSkyMaxSpanDays = 26.0 / 24;
 class FittedSky {
  public:
   // Fits the sky at `site` over [startUt, endUt] (UT Julian dates, at most
-  // kFittedSkyMaxSpanDays apart). The PreciseModel that set the library's
-  // data directory on this thread must outlive the fit's construction.
-  // Throws PreciseModelError for a date the library cannot compute and
-  // std::invalid_argument for a span it does not serve.
+  // kFittedSkyMaxSpanDays apart) from the library on this thread, whose
+  // model `model` must be (else std::logic_error). Throws PreciseModelError
+  // for a date the library cannot compute and std::invalid_argument for a
+  // span it does not serve. The fit itself may then be used anywhere.
   FittedSky(const PreciseModel& model, const Site& site, double startUt, double endUt);
 
   double startUt() const { return start_; }

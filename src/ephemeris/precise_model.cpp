@@ -153,9 +153,13 @@ const PreciseModel::DayFrame& PreciseModel::frameFor(double jdUt) const {
   return frame_;
 }
 
-PreciseEvaluation PreciseModel::at(double jdUt) const {
+void PreciseModel::checkThread() const {
   if (std::this_thread::get_id() != owner_)
     throw std::logic_error("a precise model used on a thread that did not make it");
+}
+
+PreciseEvaluation PreciseModel::at(double jdUt) const {
+  checkThread();
   Calls calls(jdUt);
   const Vector sunIcrf = calls.vector(SE_SUN, kIcrfXyz);
   const Vector moonIcrf = calls.vector(SE_MOON, kIcrfXyz);

@@ -62,6 +62,8 @@ class PreciseModel {
   PreciseModel& operator=(const PreciseModel&) = delete;
 
   const std::string& dataDirectory() const { return dataDirectory_; }
+  // Throws std::logic_error unless called on the thread that made the model.
+  void checkThread() const;
 
   // Everything at a UT Julian date; throws PreciseModelError outside the
   // library's range.

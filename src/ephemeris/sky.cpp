@@ -45,6 +45,7 @@ Horizontal horizontalOf(double jdUt, GeoPosition place, std::array<double, 3> eq
 }  // namespace
 
 Altitudes Sky::altitudesAt(const Site& site, double jdUt, bool refraction) const {
+  model_.checkThread();
   const GeoPosition place = geoPositionOf(site);
   swe_set_topo(place[0], place[1], place[2]);
   const Horizontal moon = horizontalOf(jdUt, place, topocentricEquatorial(jdUt, SE_MOON), refraction);
