@@ -419,10 +419,10 @@ SkyDay FittedSky::events() const {
   const auto find = [&](const Function& f, const std::vector<double>& s, bool upwards, bool mayGraze) {
     return firstCrossing(f, s, fitStart_, step, upwards, mayGraze, start_, end_);
   };
-  const auto twilight = [&](double depressionDeg, bool dawn) {
+  const auto twilight = [&](double sunAltitudeDeg, bool dawn) {
     std::vector<double> s;
-    for (const double alt : sun.altitudeDeg) s.push_back(alt - depressionDeg);
-    const Function f = [this, depressionDeg](double t) { return altitudeDeg(SkyBody::Sun, t) - depressionDeg; };
+    for (const double alt : sun.altitudeDeg) s.push_back(alt - sunAltitudeDeg);
+    const Function f = [this, sunAltitudeDeg](double t) { return altitudeDeg(SkyBody::Sun, t) - sunAltitudeDeg; };
     return find(f, s, dawn, true);
   };
 

@@ -54,6 +54,7 @@ Altitudes Sky::altitudesAt(const Site& site, double jdUt, bool refraction) const
 }
 
 SkyDay Sky::skyDay(const Site& site, double dayStartUt, double dayEndUt) const {
+  if (!(dayEndUt > dayStartUt)) return {};  // no time, no events
   return FittedSky(model_, site, dayStartUt, dayEndUt).events();
 }
 
