@@ -1,6 +1,5 @@
 #include "planning/row_stamp.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/calendar.h"
@@ -8,8 +7,6 @@
 namespace lc {
 
 namespace {
-
-constexpr long long kSecondsPerDay = 86400;
 
 // "00" to "99", so a two-digit field is one copy.
 constexpr std::array<std::array<char, 2>, 100> kPairs = [] {
@@ -23,9 +20,9 @@ void putPair(char* at, int value) {
   at[1] = kPairs[value][1];
 }
 
-// "hh:mm:ss" of a second of the day.
-void putClock(char* at, long long secondOfDay) {
-  const auto s = static_cast<int>(secondOfDay);
+// "hh:mm:ss" of a time of day.
+void putClock(char* at, Seconds sinceMidnight) {
+  const auto s = static_cast<int>(sinceMidnight.count());
   putPair(at, s / 3600);
   at[2] = ':';
   putPair(at + 3, s / 60 % 60);
@@ -35,20 +32,17 @@ void putClock(char* at, long long secondOfDay) {
 
 }  // namespace
 
-void RowStamp::set(long long utcInstant) {
-  const long long offset = zone_.utcOffsetSeconds(utcInstant);
-  // Shown as the calendar shows any instant: within its first and last
-  // second.
-  const long long local = std::clamp(utcInstant + offset, 0LL, lastSecond());
-  const long long utcSeconds = std::clamp(utcInstant, 0LL, lastSecond());
-  if (!offsetKnown_ || offset != offset_) {
+void RowStamp::set(UtcSeconds utc) {
+  using std::chrono::floor;
+  const Seconds offset = zone_.utcOffset(utc);
+  const LocalSeconds local{(utc + offset).time_since_epoch()};
+  if (offset != offset_) {
     // Past the date and time: "+01:00", "-09:30", "+05:30:15".
     offsetText_ = isoLocal(local, offset).substr(19);
     offset_ = offset;
-    offsetKnown_ = true;
   }
-  if (const long long day = local / kSecondsPerDay; day != localDay_) {
-    const CivilTime t = civilTimeAt(day * kSecondsPerDay);
+  if (const auto day = floor<std::chrono::days>(local); day != localDay_) {
+    const CivilTime t = civilOf(LocalSeconds{day});
     putPair(localDate_, t.month);
     localDate_[2] = '-';
     putPair(localDate_ + 3, t.day);
@@ -57,9 +51,9 @@ void RowStamp::set(long long utcInstant) {
     putPair(localDate_ + 8, t.year % 100);
     localDay_ = day;
   }
-  putClock(localTime_, local % kSecondsPerDay);
-  if (const long long day = utcSeconds / kSecondsPerDay; day != utcDay_) {
-    const CivilTime t = civilTimeAt(day * kSecondsPerDay);
+  putClock(localTime_, local - *localDay_);
+  if (const auto day = floor<std::chrono::days>(utc); day != utcDay_) {
+    const CivilTime t = civilOf(UtcSeconds{day});
     putPair(utc_, t.year / 100);
     putPair(utc_ + 2, t.year % 100);
     utc_[4] = '-';
@@ -70,7 +64,7 @@ void RowStamp::set(long long utcInstant) {
     utc_[19] = 'Z';
     utcDay_ = day;
   }
-  putClock(utc_ + 11, utcSeconds % kSecondsPerDay);
+  putClock(utc_ + 11, utc - *utcDay_);
 }
 
 }  // namespace lc

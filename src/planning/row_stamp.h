@@ -6,9 +6,12 @@
 // the calendar runs once a day and the offset's text once an offset, and
 // the clock's digits are written in place.
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/instant.h"
 #include "planning/time_zone.h"
 
 namespace lc {
@@ -19,8 +22,8 @@ class RowStamp {
   // stamp per thread.
   explicit RowStamp(const TimeZone& zone) : zone_(zone) {}
 
-  // The instant, UTC seconds since 01-01-0001.
-  void set(long long utcSeconds);
+  // An instant whose UTC and wall clock both lie within the calendar.
+  void set(UtcSeconds utc);
 
   std::string_view date() const { return {localDate_, sizeof localDate_}; }
   std::string_view time() const { return {localTime_, sizeof localTime_}; }
@@ -29,10 +32,10 @@ class RowStamp {
 
  private:
   TimeZone zone_;
-  long long offset_ = 0;
-  bool offsetKnown_ = false;
+  std::optional<Seconds> offset_;
   std::string offsetText_;
-  long long localDay_ = -1, utcDay_ = -1;  // the days the date texts show
+  std::optional<std::chrono::local_days> localDay_;  // the days the date texts show
+  std::optional<std::chrono::sys_days> utcDay_;
   char localDate_[10] = {};
   char localTime_[8] = {};
   char utc_[20] = {};

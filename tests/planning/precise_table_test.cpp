@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 #include "ephemeris/precise_model.h"
 #include "planning/precise_commands.h"
 #include "planning/time_zone.h"
@@ -17,7 +18,7 @@
 namespace lc {
 namespace {
 
-Instant instantOf(const CivilTime& t, std::optional<long long> utcOffsetSeconds = std::nullopt) {
+Instant instantOf(const CivilTime& t, std::optional<Seconds> utcOffsetSeconds = std::nullopt) {
   return Instant{dateTextOf(t), timeTextOf(t), t, utcOffsetSeconds};
 }
 
@@ -40,7 +41,7 @@ TableRequest requestOf(const TableCase& c) {
   r.from = instantOf(c.from);
   if (c.to) r.to = instantOf(*c.to);
   r.count = c.count;
-  r.stepSeconds = c.stepSeconds;
+  r.stepSeconds = Seconds{c.stepSeconds};
   if (c.feature) r.feature = Feature{9.6f, -20.1f, "Copernicus"};
   r.format = c.format;
   return r;
@@ -55,10 +56,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 class PreciseTableTest : public testing::TestWithParam<TableCase> {
  protected:
-  std::string tableOn(const TableRequest& r, unsigned threads) {
+  // The records, then what standard error says.
+  std::string tableOn(const TableRequest& r, unsigned threads, bool withErrors = true) {
     std::ostringstream out, err;
     writePreciseTable(out, err, model, r, threads);
-    return out.str() + err.str();
+    return out.str() + (withErrors ? err.str() : "");
   }
   PreciseModel model{"/usr/share/libswe/ephe"};
 };
@@ -67,13 +69,14 @@ TEST_P(PreciseTableTest, Threads_writeWhatOneThreadWrites) {
   const TableRequest r = requestOf(GetParam());
   const std::string one = tableOn(r, 1);
   EXPECT_GT(linesOf(one).size(), 2u);
+  if (std::string(GetParam().zone) == "Pacific/Apia") EXPECT_NE(one.find("12-30-2011 does not exist"), std::string::npos);
   for (const unsigned threads : {2u, 5u}) EXPECT_EQ(tableOn(r, threads), one) << threads << " threads";
 }
 
 TEST_P(PreciseTableTest, EveryRow_isTheRowOfATableOfItsOwn) {
   TableRequest r = requestOf(GetParam());
   r.format = RecordFormat::Csv;  // a row a line
-  const std::vector<std::string> lines = linesOf(tableOn(r, 3));
+  const std::vector<std::string> lines = linesOf(tableOn(r, 3, false));
   const TimeZone& zone = *r.placing.zone;
   // A row every few hundred, and the last: its UTC field pins the instant.
   std::vector<std::size_t> rows;
@@ -84,14 +87,13 @@ TEST_P(PreciseTableTest, EveryRow_isTheRowOfATableOfItsOwn) {
     const std::string utcText = line.substr(line.find('Z') - 19, 19);  // yyyy-mm-ddThh:mm:ss
     const CivilTime utc{std::stoi(utcText.substr(0, 4)), std::stoi(utcText.substr(5, 2)), std::stoi(utcText.substr(8, 2)),
                         std::stoi(utcText.substr(11, 2)), std::stoi(utcText.substr(14, 2)), std::stoi(utcText.substr(17, 2))};
-    const long long utcSeconds = secondsSinceEpoch(utc);
-    const long long offset = zone.utcOffsetSeconds(utcSeconds);
+    const UtcSeconds instant = utcOf(utc);
     TableRequest single = r;
-    single.from = instantOf(civilTimeAt(utcSeconds + offset), offset);
+    single.from = instantOf(civilOf(zone.toLocal(instant)), zone.utcOffset(instant));
     single.to.reset();
     single.count = 1;
-    single.stepSeconds = 60;
-    const std::vector<std::string> alone = linesOf(tableOn(single, 1));
+    single.stepSeconds = Seconds{60};
+    const std::vector<std::string> alone = linesOf(tableOn(single, 1, false));
     ASSERT_EQ(alone.size(), 2u) << line;
     EXPECT_EQ(alone[1], line) << "row " << i;
   }
@@ -110,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                   86400, false, false, RecordFormat::Csv},
         TableCase{"SiteAndFeature", "Australia/Lord_Howe", {2027, 4, 3, 0, 0, 0}, CivilTime{2027, 4, 5, 0, 0, 0}, 0,
                   47, true, true, RecordFormat::Csv},
+        // Apia skips 12-30-2011 whole: no row, a line on standard error.
+        TableCase{"SkippedDate", "Pacific/Apia", {2011, 12, 1, 12, 0, 0}, {}, 4200, 86400, false, false,
+                  RecordFormat::Csv},
         // Exactly two chunks.
         TableCase{"TwoWholeChunks", "UTC", {2000, 1, 1, 0, 0, 0}, {}, 4096, 60, false, false, RecordFormat::Csv}),
     [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });

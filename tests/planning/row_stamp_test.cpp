@@ -1,7 +1,7 @@
 // A precise row's stamp kept from row to row against the texts made afresh
 // for each instant: through changes of daylight saving (an hour, half an
-// hour), offsets with seconds, year and century ends, the calendar's first
-// and last seconds, and instants before its start shown at its first second.
+// hour), offsets with seconds, year and century ends, and the calendar's
+// first and last days.
 
 #include "planning/row_stamp.h"
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 #include "planning/time_zone.h"
 
 namespace lc {
@@ -33,15 +34,15 @@ TEST_P(RowStampTest, Set_givesTheTextsMadeAfresh) {
   const StampCase& c = GetParam();
   const TimeZone zone = zoneOf(c);
   RowStamp stamp(zone);
-  const long long first = secondsSinceEpoch(c.fromUtc);
+  const UtcSeconds first = utcOf(c.fromUtc);
   for (int i = 0; i < c.steps; ++i) {
-    const long long utc = first + i * c.stepSeconds;
+    const UtcSeconds utc = first + i * Seconds{c.stepSeconds};
     stamp.set(utc);
-    const long long offset = zone.utcOffsetSeconds(utc);
-    const CivilTime local = civilTimeAt(utc + offset);
-    ASSERT_EQ(stamp.date(), dateTextOf(local)) << "step " << i;
-    ASSERT_EQ(stamp.time(), timeTextOf(local)) << "step " << i;
-    ASSERT_EQ(stamp.utcOffset(), isoLocal(utc + offset, offset).substr(19)) << "step " << i;
+    const Seconds offset = zone.utcOffset(utc);
+    const LocalSeconds local = zone.toLocal(utc);
+    ASSERT_EQ(stamp.date(), dateTextOf(civilOf(local))) << "step " << i;
+    ASSERT_EQ(stamp.time(), timeTextOf(civilOf(local))) << "step " << i;
+    ASSERT_EQ(stamp.utcOffset(), isoLocal(local, offset).substr(19)) << "step " << i;
     ASSERT_EQ(stamp.utc(), isoUtc(utc)) << "step " << i;
   }
 }
@@ -57,10 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"LordHoweApril", "Australia/Lord_Howe", 0, {2027, 4, 3, 14, 0, 0}, 61, 2000},
         StampCase{"KolkataDays", "", 5.5, {1999, 12, 30, 0, 0, 0}, 86400, 800},
         StampCase{"KathmanduCenturyEnd", "", 5.75, {2099, 12, 31, 17, 0, 0}, 1, 3000},
-        StampCase{"CalendarsEnd", "", -9.5, {9999, 12, 31, 12, 0, 0}, 59, 900},
-        // Before 01-01-0001 in UTC, shown as the calendar's first second.
-        StampCase{"CalendarsStartEast", "", 14, {1, 1, 1, 0, 0, 0}, -60, 30},
-        StampCase{"CalendarsStartWest", "", -12, {1, 1, 1, 0, 0, 0}, 600, 500}),
+        StampCase{"CalendarsLastDay", "", -9.5, {9999, 12, 31, 9, 30, 0}, 59, 730},
+        StampCase{"CalendarsFirstDay", "", 14, {1, 1, 1, 0, 0, 0}, 61, 1400}),
     [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
