@@ -69,7 +69,9 @@ TEST_P(PreciseTableTest, Threads_writeWhatOneThreadWrites) {
   const TableRequest r = requestOf(GetParam());
   const std::string one = tableOn(r, 1);
   EXPECT_GT(linesOf(one).size(), 2u);
-  if (std::string(GetParam().zone) == "Pacific/Apia") EXPECT_NE(one.find("12-30-2011 does not exist"), std::string::npos);
+  if (std::string(GetParam().zone) == "Pacific/Apia") {
+    EXPECT_NE(one.find("12-30-2011 does not exist"), std::string::npos);
+  }
   for (const unsigned threads : {2u, 5u}) EXPECT_EQ(tableOn(r, threads), one) << threads << " threads";
 }
 
