@@ -383,11 +383,19 @@ std::optional<double> firstCrossing(const Function& f, const std::vector<double>
     const double a = upwards ? values[i] : -values[i], b = upwards ? values[i + 1] : -values[i + 1];
     if (!(a < 0 && b >= 0) || b - a >= 180) continue;  // no crossing, or an angle's wrap
     if (times[i + 1] < start) continue;
-    const std::optional<double> at =
-        nextRise(rising, times[i], times[i + 1], CrossingScan{times[i + 1] - times[i], kToleranceDays});
-    if (!at || *at < start) continue;
-    if (*at >= end) return std::nullopt;
-    return at;
+    // Between the two samples the quantity rises once, at about the rate
+    // they show: secant steps from where the line through them crosses.
+    PredictedRise search;
+    search.from = times[i];
+    search.until = times[i + 1];
+    search.rate = (b - a) / (times[i + 1] - times[i]);
+    search.predicted = times[i] - a / search.rate;
+    search.tolerance = kToleranceDays;
+    const SearchResult found = findRise(rising, search);
+    if (found.status != SearchStatus::Found) continue;
+    if (found.at < start) continue;
+    if (found.at >= end) return std::nullopt;
+    return found.at;
   }
   return std::nullopt;
 }

@@ -243,15 +243,13 @@ void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesReques
 
 void writeClassicEvents(std::ostream& out, std::ostream& err, const EventsRequest& r) {
   EventTarget target;
-  target.kind = r.kind == EventsRequest::Kind::Colongitude ? EventTarget::Kind::Colongitude
-                : r.kind == EventsRequest::Kind::Sunrise   ? EventTarget::Kind::Sunrise
-                                                           : EventTarget::Kind::Sunset;
+  target.kind = r.kind;
   target.colongitudeDeg = r.colongitudeDeg;
   target.latitudeDeg = r.feature.latitudeDeg;
   target.longitudeDeg = r.feature.longitudeDeg;
   target.altitudeDeg = r.altitudeDeg;
   RecordWriter writer(out, recordFormatOf(r.format),
-                      {"date", "time", target.kind == EventTarget::Kind::Colongitude ? "colongitude" : "sunAltitude"});
+                      {"date", "time", target.kind == EventKind::Colongitude ? "colongitude" : "sunAltitude"});
   const float zone = r.zone;
   const EvaluationAt engine = [zone](const CivilTime& t) {
     return evaluate(CivilInstant{dateTextOf(t), timeTextOf(t), zone});
@@ -350,7 +348,7 @@ void runEvents(std::ostream& out, std::ostream& err, const Common& c, const Even
       throw UsageError("--colongitude: " + escapedText(*e.colongitude, kQuotedLength) + " is outside 0 <= C < 360 (give 0 for 360)");
   } else {
     r.feature = parseFeature(*e.feature);
-    r.kind = e.sunset ? EventsRequest::Kind::Sunset : EventsRequest::Kind::Sunrise;
+    r.kind = e.sunset ? EventKind::Sunset : EventKind::Sunrise;
     if (e.altitude) {
       const double a = parseNumber("--altitude", *e.altitude);
       if (a < -90 || a > 90) throw UsageError("--altitude: " + escapedText(*e.altitude, kQuotedLength) + " is outside -90..90");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/calendar.h"
+#include "core/event_kind.h"
 #include "core/instant.h"
 #include "output/record_writer.h"
 #include "planning/site.h"
@@ -61,7 +62,7 @@ struct PhasesRequest {
 };
 
 struct EventsRequest {
-  enum class Kind { Colongitude, Sunrise, Sunset } kind = Kind::Colongitude;
+  EventKind kind = EventKind::Colongitude;
   float zone = 0;
   Placing placing;
   Instant from;
