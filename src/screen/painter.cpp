@@ -125,6 +125,29 @@ void stepLine(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db
   }
 }
 
+// f of the whole distances from `first` to `last`, worked out once: the
+// quadrants of an ellipse share its samples.
+class DistanceTable {
+ public:
+  template <class F>
+  DistanceTable(std::vector<double>& store, double first, double last, F f) : store_(store), first_(first) {
+    store_.clear();
+    for (double d = first; d <= last; ++d) store_.push_back(f(d));
+  }
+  double operator()(double distance) const { return store_[static_cast<std::size_t>(distance - first_)]; }
+
+ private:
+  std::vector<double>& store_;
+  double first_;
+};
+
+// The distances from c of the whole pixels of 0..limit that lie within
+// `extent` of it: an empty range when first > last.
+std::pair<double, double> distancesOnScreen(double c, int limit, double extent) {
+  const double nearest = c < 0 ? -c : c > limit ? c - limit : 0;
+  return {nearest, std::min(extent, std::max(std::fabs(c), std::fabs(c - limit)))};
+}
+
 }  // namespace
 
 Painter::Painter(Bitmap& bitmap) : bitmap_(bitmap) {}
@@ -239,11 +262,18 @@ void Painter::rasterEllipse(Point centre, double horizontal, double vertical, co
     int number, sx, up;  // counter-clockwise from +x; directions on the screen
   };
   static constexpr Quadrant kQuadrants[] = {{0, 1, 1}, {1, -1, 1}, {2, -1, -1}, {3, 1, -1}};
-  // A quadrant the arc does not reach is skipped: the pixels on its axes are
-  // the same pixels, with the same test, as those of the neighbour the arc
-  // reaches. Far off, where an offset's direction is rounded coarsely, every
-  // quadrant is sampled.
+  // Near the screen the quadrants share their samples, and a quadrant the
+  // arc does not reach is skipped: the pixels on its axes are the same
+  // pixels, with the same test, as those of the neighbour the arc reaches.
+  // Far off, where an offset's direction is rounded coarsely, every
+  // quadrant works out its own.
   const bool near = std::max({std::fabs(cx), std::fabs(cy), width, height}) + kMaxX < ArcRange::kQuadrantReach;
+  const auto [dxFirst, dxLast] = near ? distancesOnScreen(cx, kMaxX, width) : std::pair{1.0, 0.0};
+  const auto [dyFirst, dyLast] = near ? distancesOnScreen(cy, kMaxY, height) : std::pair{1.0, 0.0};
+  const DistanceTable rows(rowSamples_, dxFirst, dxLast, rowAtColumn);
+  const DistanceTable columns(columnSamples_, dyFirst, dyLast, columnAtRow);
+  auto rowAt = [&](double dx) { return near ? rows(dx) : rowAtColumn(dx); };
+  auto columnAt = [&](double dy) { return near ? columns(dy) : columnAtRow(dy); };
   for (const Quadrant& q : kQuadrants) {
     if (near && !arc.reaches(q.number)) continue;
     // Pixels of a quadrant the arc covers whole need no test each.
@@ -252,12 +282,12 @@ void Painter::rasterEllipse(Point centre, double horizontal, double vertical, co
     // from the origin a double offset can no longer step by one pixel.
     const auto [xLo, xHi] = screenSpan(cx, q.sx * width, kMaxX);
     for (int x = xLo; x <= xHi; ++x) {
-      const double dx = std::fabs(x - cx), dy = rowAtColumn(dx);
+      const double dx = std::fabs(x - cx), dy = rowAt(dx);
       plotArcPixel(x, cy - q.up * dy, q.sx * dx, q.up * dy, test, colour);
     }
     const auto [yLo, yHi] = screenSpan(cy, -q.up * height, kMaxY);
     for (int y = yLo; y <= yHi; ++y) {
-      const double dy = std::fabs(cy - y), dx = columnAtRow(dy);
+      const double dy = std::fabs(cy - y), dx = columnAt(dy);
       plotArcPixel(cx + q.sx * dx, y, q.sx * dx, q.up * dy, test, colour);
     }
   }

@@ -80,7 +80,9 @@ class Painter {
   double worldX1_ = 0, worldY1_ = 0, scaleX_ = 1, scaleY_ = 1;
   double penX_ = kScreenWidth / 2, penY_ = kScreenHeight / 2;
   int turtleColour_ = 15;
-  // Working storage of the flood fill, kept between calls.
+  // Working storage of the ellipse (its samples by distance from the centre
+  // in columns and rows) and of the flood fill, kept between calls.
+  std::vector<double> rowSamples_, columnSamples_;
   std::vector<std::uint8_t> visited_;
   std::vector<Seed> seeds_;
 };
