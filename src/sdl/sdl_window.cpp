@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "core/fatal_error.h"
@@ -16,8 +18,10 @@ namespace {
 std::atomic<bool> quitSignalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-struct sigaction previousInterrupt {};
-struct sigaction previousTerminate {};
+// The signals that end the program as closing the window does: those a
+// user or a session sends to end a program (a closed terminal hangs up).
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction previousActions[std::size(kQuitSignals)] = {};
 
 extern "C" void onQuitSignal(int) { quitSignalled.store(true); }
 
@@ -25,13 +29,11 @@ void installSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = onQuitSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previousInterrupt);
-  sigaction(SIGTERM, &action, &previousTerminate);
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &action, &previousActions[i]);
 }
 
 void restoreSignalHandlers() {
-  sigaction(SIGINT, &previousInterrupt, nullptr);
-  sigaction(SIGTERM, &previousTerminate, nullptr);
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &previousActions[i], nullptr);
 }
 
 [[noreturn]] void failOpening(const char* what) {

@@ -41,7 +41,7 @@ class SdlWindow {
  public:
   using Options = SdlWindowOptions;
 
-  // Installs the SIGINT and SIGTERM handlers; opens nothing yet.
+  // Installs the SIGINT, SIGTERM, SIGHUP and SIGQUIT handlers; opens nothing yet.
   explicit SdlWindow(const Bitmap& frame, Options options = {});
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
