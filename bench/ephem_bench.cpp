@@ -39,7 +39,7 @@ long peakResidentKiB() {
 void BM_TableRows(benchmark::State& bench) {
   lc::Common request;
   request.from = "01-01-2000 00:00:00";
-  request.zone = "0";
+  request.zone.emplace("0");
   request.count = static_cast<int>(bench.range(0));
   request.format = bench.range(1) ? "json" : "csv";
   request.model = "classic";

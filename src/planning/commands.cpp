@@ -4,13 +4,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 #include "classic/engine.h"
 #include "classic/phase.h"
 #include "ephemeris/precise_model.h"
@@ -206,15 +206,6 @@ std::string minuteText(const std::string& time) { return time.substr(0, 5); }
 
 RecordFormat recordFormatOf(OutputFormat f) { return f == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv; }
 
-// Now, in UTC seconds since 01-01-0001: the calendar export's stamp.
-long long utcNowSeconds() {
-  const std::time_t t = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  return secondsSinceEpoch(
-      CivilTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec});
-}
-
 // The precise model on the data files found here; opened only once every
 // argument has been checked.
 const PreciseModel& preciseModel() {
@@ -247,29 +238,28 @@ void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesReques
                  r.count, hooks);
   writer.finish();
   // The F5 list's search stops short only at the calendar's end.
-  if (found < r.count) reportFewer(err, found, r.count, "phases", lastSecond());
+  if (found < r.count) reportFewer(err, found, r.count, "phases", kLastLocal);
 }
 
 void writeClassicEvents(std::ostream& out, std::ostream& err, const EventsRequest& r) {
   EventTarget target;
-  target.kind = r.kind == EventsRequest::Kind::Colongitude ? EventTarget::Kind::Colongitude
-                : r.kind == EventsRequest::Kind::Sunrise   ? EventTarget::Kind::Sunrise
-                                                           : EventTarget::Kind::Sunset;
+  target.kind = r.kind;
   target.colongitudeDeg = r.colongitudeDeg;
   target.latitudeDeg = r.feature.latitudeDeg;
   target.longitudeDeg = r.feature.longitudeDeg;
   target.altitudeDeg = r.altitudeDeg;
   RecordWriter writer(out, recordFormatOf(r.format),
-                      {"date", "time", target.kind == EventTarget::Kind::Colongitude ? "colongitude" : "sunAltitude"});
+                      {"date", "time", target.kind == EventKind::Colongitude ? "colongitude" : "sunAltitude"});
   const float zone = r.zone;
   const EvaluationAt engine = [zone](const CivilTime& t) {
     return evaluate(CivilInstant{dateTextOf(t), timeTextOf(t), zone});
   };
   int found = 0;
-  findEvents(engine, r.from.civil, civilTimeAt(r.lastSeconds), r.count, target, [&](const CivilTime& t, float value) {
+  findEvents(engine, r.from.civil, civilOf(r.lastSeconds), r.count, target, [&](const CivilTime& t, float value) {
     ++found;
-    // To the nearest minute.
-    const CivilTime shown = civilTimeAt((secondsSinceEpoch(t) + 30) / 60 * 60);
+    // To the nearest minute, within the calendar.
+    const CivilTime shown =
+        civilOf(std::min<LocalSeconds>(std::chrono::floor<std::chrono::minutes>(localOf(t) + Seconds{30}), kLastLocal));
     writer.text(dateTextOf(shown));
     writer.text(minuteText(timeTextOf(shown)));
     writer.number(value);
@@ -289,8 +279,8 @@ void runTable(std::ostream& out, std::ostream& err, const Common& c, const std::
   r.from = parseInstant("--from", c.from);
   if (to) {
     r.to = parseInstant("--to", *to);
-    r.lastSeconds = secondsSinceEpoch(r.to->civil);
-    if (*r.lastSeconds < secondsSinceEpoch(r.from.civil)) throw UsageError("--to: " + quotedArgument(*to) + " lies before --from");
+    r.lastSeconds = localOf(r.to->civil);
+    if (*r.lastSeconds < localOf(r.from.civil)) throw UsageError("--to: " + quotedArgument(*to) + " lies before --from");
   } else if (c.count < 1) {
     throw UsageError("--count: give at least 1 row");
   }
@@ -301,9 +291,9 @@ void runTable(std::ostream& out, std::ostream& err, const Common& c, const std::
     throw UsageError("--step: invalid increment " + quotedArgument(step) + " (expected hh:mm:ss up to 23:59:59, or 24:00:00)");
   const std::string stepText = wholeDay ? "00:00:00" : step.size() == 5 ? step + ":00" : step;
   if (!wholeDay && stepText == "00:00:00") throw UsageError("--step: the increment must not be zero");
-  r.stepSeconds = wholeDay ? 86400
-                           : std::stoi(stepText.substr(0, 2)) * 3600 + std::stoi(stepText.substr(3, 2)) * 60 +
-                                 std::stoi(stepText.substr(6, 2));
+  r.stepSeconds = Seconds{wholeDay ? 86400
+                                    : std::stoi(stepText.substr(0, 2)) * 3600 + std::stoi(stepText.substr(3, 2)) * 60 +
+                                          std::stoi(stepText.substr(6, 2))};
   if (featureText) r.feature = parseFeature(*featureText);
   r.format = parseFormat(c.format);
   if (model == Model::Classic) {
@@ -312,8 +302,8 @@ void runTable(std::ostream& out, std::ostream& err, const Common& c, const std::
     writeClassicTable(out, r);
     const long rows = classicTableRows(r);
     if (!r.lastSeconds && rows < r.count)
-      err << "lunarcalc-ephem: the calendar ends at " << dateTextOf(civilTimeAt(lastSecond())) << " "
-          << timeTextOf(civilTimeAt(lastSecond())) << ": " << rows << " of " << r.count << " rows\n";
+      err << "lunarcalc-ephem: the calendar ends at " << dateTextOf(kLastInstant) << " "
+          << timeTextOf(kLastInstant) << ": " << rows << " of " << r.count << " rows\n";
     return;
   }
   r.placing = parsePlacing(c);
@@ -333,7 +323,7 @@ void runPhases(std::ostream& out, std::ostream& err, const Common& c) {
     return writeClassicPhases(out, err, r);
   }
   r.placing = parsePlacing(c);
-  writePrecisePhases(out, err, preciseModel(), r, utcNowSeconds());
+  writePrecisePhases(out, err, preciseModel(), r, utcNow());
 }
 
 void runEvents(std::ostream& out, std::ostream& err, const Common& c, const EventOptions& e) {
@@ -341,11 +331,11 @@ void runEvents(std::ostream& out, std::ostream& err, const Common& c, const Even
   const Model model = parseModel(c.model);
   r.from = parseInstant("--from", c.from);
   // Without --to the search ends a century on, or at the calendar's end.
-  r.lastSeconds = std::min(secondsSinceEpoch(r.from.civil) + kSearchHorizonDays * 86400, lastSecond());
+  r.lastSeconds = std::min(localOf(r.from.civil) + std::chrono::days{kSearchHorizonDays}, kLastLocal);
   if (e.to) {
     r.to = parseInstant("--to", *e.to);
-    r.lastSeconds = secondsSinceEpoch(r.to->civil);
-    if (r.lastSeconds < secondsSinceEpoch(r.from.civil)) throw UsageError("--to: " + quotedArgument(*e.to) + " lies before --from");
+    r.lastSeconds = localOf(r.to->civil);
+    if (r.lastSeconds < localOf(r.from.civil)) throw UsageError("--to: " + quotedArgument(*e.to) + " lies before --from");
     r.count = std::numeric_limits<int>::max();
   } else if (c.count < 1) {
     throw UsageError("--count: give at least 1 event");
@@ -358,7 +348,7 @@ void runEvents(std::ostream& out, std::ostream& err, const Common& c, const Even
       throw UsageError("--colongitude: " + escapedText(*e.colongitude, kQuotedLength) + " is outside 0 <= C < 360 (give 0 for 360)");
   } else {
     r.feature = parseFeature(*e.feature);
-    r.kind = e.sunset ? EventsRequest::Kind::Sunset : EventsRequest::Kind::Sunrise;
+    r.kind = e.sunset ? EventKind::Sunset : EventKind::Sunrise;
     if (e.altitude) {
       const double a = parseNumber("--altitude", *e.altitude);
       if (a < -90 || a > 90) throw UsageError("--altitude: " + escapedText(*e.altitude, kQuotedLength) + " is outside -90..90");
@@ -393,7 +383,7 @@ void runEvents(std::ostream& out, std::ostream& err, const Common& c, const Even
   r.placing = parsePlacing(c);
   if (r.visibility && !r.placing.site)
     throw UsageError("--moon-above, --sun-below: give the site with --site or save it with \"site --set\"");
-  writePreciseEvents(out, err, preciseModel(), r, utcNowSeconds());
+  writePreciseEvents(out, err, preciseModel(), r, utcNow());
 }
 
 namespace {
@@ -417,7 +407,7 @@ void runSky(std::ostream& out, std::ostream& err, const Common& c, int days) {
   r.format = parseOutputFormat(c.format, true);
   r.placing = parsePlacing(c);
   if (!r.placing.site) throw UsageError("sky: give the site with --site or save it with \"site --set\"");
-  writePreciseSky(out, err, preciseModel(), r, utcNowSeconds());
+  writePreciseSky(out, err, preciseModel(), r, utcNow());
 }
 
 void runSite(std::ostream& out, const std::optional<std::string>& set) {
@@ -466,10 +456,10 @@ void runTerminator(std::ostream& out, std::ostream& err, const Common& c, const 
   q.minDiameterKm = minDiameter ? parseNumber("--min-diameter", *minDiameter) : 0;
   const RecordFormat format = parseFormat(c.format);
   const Placing placing = parsePlacing(c);
-  const long long local = secondsSinceEpoch(at.civil);
-  long long utc = 0;
+  const LocalSeconds local = localOf(at.civil);
+  UtcSeconds utc;
   try {
-    utc = at.utcOffsetSeconds ? local - *at.utcOffsetSeconds : placing.zone->toUtc(local);
+    utc = at.utcOffsetSeconds ? UtcSeconds{local.time_since_epoch() - *at.utcOffsetSeconds} : placing.zone->toUtc(local);
   } catch (const TimeZoneError& e) {
     throw UsageError(std::string("--at: ") + e.what());
   }
@@ -477,7 +467,7 @@ void runTerminator(std::ostream& out, std::ostream& err, const Common& c, const 
   const PreciseModel& model = preciseModel();
   PreciseEvaluation e;
   try {
-    e = model.at(julianDayOfSeconds(utc));
+    e = model.at(julianDayOf(utc));
   } catch (const PreciseModelError&) {
     throw UsageError("--at: " + at.date + " lies outside the precise model's years (0001 to 3002)");
   }
