@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace lc {
 
@@ -50,12 +51,22 @@ void absorb(TileBox& into, const TileBox& other) {
   into.top = std::min(into.top, other.top);
 }
 
-// One bit for each tile of the row whose pixels differ.
+// One bit for each tile of the row whose pixels differ, compared eight
+// pixels at a time.
 std::uint64_t changedTiles(const std::uint8_t* now, const std::uint8_t* was) {
+  static_assert(kChangeTileWidth % 8 == 0);
   std::uint64_t tiles = 0;
   for (int t = 0; t < kTilesPerRow; ++t) {
-    const auto at = static_cast<std::ptrdiff_t>(t) * kChangeTileWidth;
-    if (!std::equal(now + at, now + at + kChangeTileWidth, was + at)) tiles |= std::uint64_t{1} << t;
+    for (int word = 0; word < kChangeTileWidth / 8; ++word) {
+      const auto at = static_cast<std::ptrdiff_t>(t * kChangeTileWidth + 8 * word);
+      std::uint64_t a = 0, b = 0;
+      std::memcpy(&a, now + at, 8);
+      std::memcpy(&b, was + at, 8);
+      if (a != b) {
+        tiles |= std::uint64_t{1} << t;
+        break;
+      }
+    }
   }
   return tiles;
 }
