@@ -13,7 +13,9 @@ constexpr double kQuarterTurn = kTwoPi / 4;
 // An arc may enter a quadrant by this much (radians) and still reach no
 // pixel inside it: a pixel there with offsets up to m <= kQuadrantReach
 // lies at least atan(1 / m) from the quadrant's axes, which exceeds its
-// slack of 0.5 / distance by 5e-9 or more.
+// slack of 0.5 / distance by 5e-9 or more. Likewise a quadrant may stick
+// out of the arc by this much and keep all its pixels: their slack is
+// 5e-9 or more.
 constexpr double kQuadrantOverlap = 1e-11;
 
 // Wraps an angle outside 0..2pi into it; 2pi itself stays, so that 0..2pi is
@@ -50,7 +52,10 @@ ArcRange::ArcRange(double startRadians, double endRadians) {
   }
   // An arc that enters no quadrant lies within the overlap of an axis, whose
   // pixels then belong: every quadrant is sampled.
-  for (int q = 0; q < 4; ++q) reached_[q] = entersQuadrant(q);
+  for (int q = 0; q < 4; ++q) {
+    reached_[q] = entersQuadrant(q);
+    coveredNear_[q] = liesInside(q);
+  }
   if (!reached_[0] && !reached_[1] && !reached_[2] && !reached_[3]) reached_[0] = reached_[1] = reached_[2] = reached_[3] = true;
 }
 
@@ -65,6 +70,16 @@ bool ArcRange::covers(int quadrant) const {
 bool ArcRange::entersQuadrant(int quadrant) const {
   const double u = quadrantFromStart(quadrant, start_);
   return !(u >= span_ - kQuadrantOverlap && u + kQuarterTurn <= kTwoPi + kQuadrantOverlap);
+}
+
+// The quadrant, from u to u + pi/2 counted from the start (u just short of
+// a turn: it begins just before the start), within the arc's 0..span but
+// for the overlap at either end. Its pixels within kQuadrantReach then lie
+// inside the arc or closer to it than their slack. False for a NaN arc.
+bool ArcRange::liesInside(int quadrant) const {
+  const double u = quadrantFromStart(quadrant, start_);
+  const double lead = u > kTwoPi - kQuadrantOverlap ? u - kTwoPi : u;
+  return lead >= -kQuadrantOverlap && lead + kQuarterTurn <= span_ + kQuadrantOverlap;
 }
 
 bool ArcRange::containsByDirection(double dx, double dyUp) const {

@@ -21,6 +21,9 @@ class ArcRange {
 
   // Quadrant 0..3 counter-clockwise from +x lies wholly inside.
   bool covers(int quadrant) const;
+  // Every pixel of the quadrant within kQuadrantReach pixels belongs: the
+  // quadrant lies inside, or sticks out by less than any such pixel's slack.
+  bool coversNear(int quadrant) const { return coveredNear_[quadrant & 3]; }
   // False only when no pixel strictly inside the quadrant (neither offset
   // 0) within kQuadrantReach pixels can belong. A pixel on its axes may
   // still: the other quadrant bounded by that axis then reaches it.
@@ -53,6 +56,7 @@ class ArcRange {
   static constexpr double kSideReach = 1e9;
 
   bool entersQuadrant(int quadrant) const;
+  bool liesInside(int quadrant) const;
 
   double start_ = 0;  // radians, 0..2pi
   double span_ = 0;   // radians counter-clockwise from the start, 0..2pi
@@ -60,6 +64,7 @@ class ArcRange {
   double startX_ = 1, startY_ = 0, endX_ = 1, endY_ = 0;
   Kind kind_ = Kind::narrow;
   bool reached_[4] = {true, true, true, true};
+  bool coveredNear_[4] = {false, false, false, false};
 };
 
 // The cross products are the pixel's distances (pixels) from the lines of

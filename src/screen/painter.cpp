@@ -277,7 +277,8 @@ void Painter::rasterEllipse(Point centre, double horizontal, double vertical, co
   for (const Quadrant& q : kQuadrants) {
     if (near && !arc.reaches(q.number)) continue;
     // Pixels of a quadrant the arc covers whole need no test each.
-    const ArcRange* test = arc.covers(q.number) ? nullptr : &arc;
+    const bool covered = near ? arc.coversNear(q.number) || arc.covers(q.number) : arc.covers(q.number);
+    const ArcRange* test = covered ? nullptr : &arc;
     // Screen columns and rows are counted, not offsets from the centre: far
     // from the origin a double offset can no longer step by one pixel.
     const auto [xLo, xHi] = screenSpan(cx, q.sx * width, kMaxX);

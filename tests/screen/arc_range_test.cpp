@@ -57,9 +57,11 @@ std::vector<Arc> arcs() {
       {std::numeric_limits<double>::quiet_NaN(), 1},
       {1, std::numeric_limits<double>::infinity()},
   };
-  for (double d : {1e-12, 1e-9, 3e-8, 1e-6, 1e-4, 1e-2}) {  // ends just inside a quadrant
+  for (double d : {1e-12, 1e-9, 3e-8, 1e-6, 1e-4, 1e-2}) {  // ends just inside or outside a quadrant
     out.push_back({0, kTurn / 4 + d});
     out.push_back({kTurn / 2 - d, 3 * kTurn / 4});
+    out.push_back({d, kTurn / 4 - d});
+    out.push_back({kTurn / 2 + d, 3 * kTurn / 4});
   }
   for (int d = 0; d < 360; d += 15) out.push_back({d * kDegToRad, (d + 180) * kDegToRad});
   std::mt19937_64 random(20261226);
@@ -140,19 +142,38 @@ TEST(ArcRange, Reaches_missesOnlyQuadrantsWithoutPixelsOfTheArc) {
 }
 
 // Whole quadrants inside the arc need no test; reaching is the weaker claim.
+// A quadrant covered near the centre has every pixel out to the reach on
+// the arc, those beside its axes far out included.
 TEST(ArcRange, Covers_onlyQuadrantsWhollyInside) {
+  struct Side {
+    int sx, sy;
+  };
+  constexpr Side kSides[] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};  // quadrants 0..3
+  int coveredNear = 0;
   for (const Arc& a : arcs()) {
     const ArcRange arc(a.start, a.end);
     for (int q = 0; q < 4; ++q) {
-      if (!arc.covers(q)) continue;
+      if (arc.covers(q)) {
+        EXPECT_TRUE(arc.coversNear(q)) << q << " of " << a.start << ".." << a.end;
+      }
+      if (!arc.coversNear(q)) continue;
+      ++coveredNear;
       EXPECT_TRUE(arc.reaches(q)) << q << " of " << a.start << ".." << a.end;
-      for (int i = 1; i < 90; ++i) {
-        const double direction = (q * 90 + i) * (kTurn / 360);
-        EXPECT_TRUE(arc.containsByDirection(100 * std::cos(direction), 100 * std::sin(direction)))
-            << "quadrant " << q << " of " << a.start << ".." << a.end;
+      auto check = [&](double m, double n) {
+        const double dx = kSides[q].sx * m, dyUp = kSides[q].sy * n;
+        EXPECT_TRUE(arc.containsByDirection(dx, dyUp)) << "quadrant " << q << ", " << describe(a, dx, dyUp);
+      };
+      for (int m = 0; m <= 60; ++m)
+        for (int n = 0; n <= 60; ++n) check(m, n);
+      for (double along = 61; along < ArcRange::kQuadrantReach; along = std::round(along * 1.5)) {
+        for (double beside : {0.0, 1.0, 2.0}) {
+          check(beside, along);
+          check(along, beside);
+        }
       }
     }
   }
+  EXPECT_GT(coveredNear, 0);
 }
 
 }  // namespace
