@@ -223,8 +223,7 @@ void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesReques
   int found = 0;
   hooks.found = [&](int, const FoundPhase& p) {
     ++found;
-    std::string name = phaseName(static_cast<int>(p.target / 90));
-    name.erase(0, name.find_first_not_of(' '));
+    const std::string name(plainPhaseName(static_cast<int>(p.target / 90)));
     const std::string printed = std::string(monthName(p.month)) + " " + std::to_string(p.day) + ", " + std::to_string(p.year);
     writer.text(name);
     writer.text(p.dateText);
@@ -417,12 +416,13 @@ void runSite(std::ostream& out, const std::optional<std::string>& set) {
       out << "saved in " << siteFilePath().string() << "\n";
       return;
     }
+    const std::filesystem::path file = siteFilePath();  // showing the site needs a place for it
     const std::optional<Site> site = readSiteFile();
     if (!site) {
-      out << "no site saved (" << siteFilePath().string() << "); save one with: lunarcalc-ephem site --set LAT,LON[,HEIGHT_M]\n";
+      out << "no site saved (" << file.string() << "); save one with: lunarcalc-ephem site --set LAT,LON[,HEIGHT_M]\n";
       return;
     }
-    out << site->latitudeDeg << "," << site->longitudeDeg << "," << site->heightM << "\n";
+    out << siteText(*site) << "\n";
   } catch (const SiteError& e) {
     throw UsageError(std::string(set ? "site --set: " : "") + e.what());
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The planning tool's three commands, validated and written to a stream.
+// The planning tool's seven commands (table, phases, events, sky, site,
+// features, terminator), validated and written to a stream.
 
 #include <optional>
 #include <ostream>
@@ -17,7 +18,7 @@ struct UsageError : std::runtime_error {
 struct Common {
   std::string from;                 // "MM-DD-YYYY hh:mm:ss", local time
   std::optional<std::string> zone;  // hours east of Greenwich; default: MARELO.DAT here, else 0
-  std::string format = "csv";       // csv or json
+  std::string format = "csv";       // csv or json; ics too for phases, events and sky
   std::string model = "precise";    // precise or classic
   std::optional<std::string> tz;    // a tz database zone, instead of --zone (precise)
   std::optional<std::string> site;  // LAT,LON[,HEIGHT_M] (precise); default: the saved site
