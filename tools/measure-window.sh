@@ -1,7 +1,9 @@
 #!/bin/bash
 # Measures what the windowed program costs on a virtual X server: the share
-# of one core it takes while the title animates, while a time-lapse runs and
-# while the clock mode idles, and how long it takes to show its first frame.
+# of one core it takes while the title animates, while a time-lapse runs at
+# each increment of MEASURE_INCREMENTS (hh:mm, default 00:10 06:00 23:59: up
+# to a day a frame) and while the clock mode idles, and how long it takes to
+# show its first frame.
 #
 #   tools/measure-window.sh build/apps/lunarcalc [seconds per mode]
 #
@@ -61,12 +63,15 @@ echo "title animation:      $(cpu_share "$seconds") % of a core"
 
 xdotool key space
 sleep 1
-xdotool key F4
-sleep 0.5
-xdotool type --delay 50 "00:10"
-xdotool key Return
-sleep 1
-echo "time-lapse:           $(cpu_share "$seconds") % of a core"
+# F4 stops a running time-lapse and opens its dialog again.
+for increment in ${MEASURE_INCREMENTS:-00:10 06:00 23:59}; do
+  xdotool key F4
+  sleep 0.5
+  xdotool type --delay 50 "$increment"
+  xdotool key Return
+  sleep 1
+  echo "time-lapse by $increment: $(cpu_share "$seconds") % of a core"
+done
 
 # A function key stops the time-lapse and opens its dialog; Esc leaves that.
 xdotool key F4

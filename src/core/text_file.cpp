@@ -30,11 +30,11 @@ bool readsBackAs(const std::string& text, float x) {
   return std::bit_cast<std::uint32_t>(static_cast<float>(textNumber(text))) == std::bit_cast<std::uint32_t>(x);
 }
 
-// The number as the reader reads it back to the same float, bit for bit.
-// The screen's form is kept where it does (so "8", "-4.5", ".5" stay as
-// they always were); the reader takes no exponent, so small and large
-// magnitudes get plain decimal digits instead. Empty for NaN, which no text
-// reads back as.
+}  // namespace
+
+// The screen's form is kept where it reads back (so "8", "-4.5", ".5" stay
+// as they always were); the reader takes no exponent, so small and large
+// magnitudes get plain decimal digits instead.
 std::string readableNumberText(float x) {
   if (std::isnan(x)) return {};
   if (std::signbit(x) && x == 0) return "-0";
@@ -56,8 +56,6 @@ std::string readableNumberText(float x) {
   }
   return text;
 }
-
-}  // namespace
 
 InputTextFile::InputTextFile(const std::filesystem::path& name) : name_(name.string()) {
   try {

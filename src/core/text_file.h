@@ -11,6 +11,10 @@
 
 namespace lc {
 
+// The number as a text that readNumber (and textNumber) read back to the
+// same float, bit for bit; empty for NaN, which no text reads back as.
+std::string readableNumberText(float x);
+
 // Reading past the end of the file before an item begins throws "Input past
 // end of file"; byte 26 (Ctrl-Z) counts as the end of the file. More than
 // 4 KiB read without a line end between items throws "Line too long".

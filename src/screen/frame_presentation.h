@@ -37,23 +37,40 @@ struct RowSpan {
   friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
 
-// The rows where the bitmap's pixels differ from `shown` (the pixels last
-// shown, 640x480, or empty when nothing was shown: then every row), as runs
-// of neighbouring rows top down; `shown` becomes a copy of the bitmap.
-std::vector<RowSpan> takeChangedRows(const Bitmap& bitmap, std::vector<std::uint8_t>& shown);
+// Changes are found in tiles of kChangeTileWidth pixels of a row.
+inline constexpr int kChangeTileWidth = 16;
+inline constexpr int kTilesPerRow = kScreenWidth / kChangeTileWidth;
 
-// Writes the given rows of the bitmap at `out` (its top-left pixel at the
-// span's first row), every pixel as a scale x scale block of its colour from
-// `colours`; `pitch` counts the 32-bit pixels from one output row to the next.
-void scaleRows(const Bitmap& bitmap, RowSpan rows, int scale, const std::array<std::uint32_t, kPaletteSize>& colours,
-               std::uint32_t* out, std::size_t pitch);
+// What a window shows: the pixels last shown (640x480, or none when nothing
+// was shown) and, for each tile, row by row, the palette entries on it (bit
+// i for entry i), so that a new palette is looked for only where it shows.
+struct ShownFrame {
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint16_t> tileColours;
+};
 
-// Rewrites, in a frame written by scaleRows, only the pixels of `shown` (the
-// pixels on screen, row by row) whose palette index has a bit in
-// `recoloured`, in their colours from `colours`: when only the palette
-// changed (the title's light sources), a few pixels a row change, not the
-// frame. Returns the rows touched, as spans of neighbouring rows top down.
-std::vector<RowSpan> recolourPixels(const std::vector<std::uint8_t>& shown, std::uint16_t recoloured, int scale,
+// The parts of the bitmap whose pixels differ from those shown (all of it
+// when nothing was shown), as rectangles in frame pixels ordered top down,
+// then left to right; `shown` becomes the bitmap. Changed tiles that touch,
+// in a row or from one row to the next, make one rectangle, so an area
+// changed in one piece is converted in one piece and nothing far from a
+// change is.
+std::vector<FrameRect> takeChangedAreas(const Bitmap& bitmap, ShownFrame& shown);
+
+// Writes the area of the bitmap (frame pixels) into an output whose frame
+// starts at `frame` (the output pixel of the frame's top-left corner),
+// every pixel as a scale x scale block of its colour from `colours`;
+// `pitch` counts the 32-bit pixels from one output row to the next.
+void scaleArea(const Bitmap& bitmap, FrameRect area, int scale, const std::array<std::uint32_t, kPaletteSize>& colours,
+               std::uint32_t* frame, std::size_t pitch);
+
+// Rewrites, in a frame written by scaleArea, only the pixels shown whose
+// palette index has a bit in `recoloured`, in their colours from `colours`:
+// when only the palette changed (the title's light sources), a few pixels a
+// row change, not the frame, and only the tiles that hold such an index are
+// looked at. Returns the rows touched, as spans of neighbouring rows top
+// down.
+std::vector<RowSpan> recolourPixels(const ShownFrame& shown, std::uint16_t recoloured, int scale,
                                     const std::array<std::uint32_t, kPaletteSize>& colours, std::uint32_t* out,
                                     std::size_t pitch);
 

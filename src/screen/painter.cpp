@@ -23,6 +23,14 @@ constexpr double kFar = 1 << 24;
 // the same everywhere and a shape keeps its pixels when it is moved.
 double pixel(double v) { return std::floor(v + 0.5); }
 
+// pixel() of a length (v >= 0), as the ellipse needs one for every sample:
+// there truncation is the floor, and far cheaper than floor without a
+// rounding instruction. Doubles from 2^52 up are whole already.
+double lengthPixel(double v) {
+  const double t = v + 0.5;
+  return t < 0x1p52 ? static_cast<double>(static_cast<std::int64_t>(t)) : t;
+}
+
 bool finite(double a, double b, double c, double d) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
@@ -117,12 +125,27 @@ void stepLine(std::int64_t a0, std::int64_t b0, std::int64_t da, std::int64_t db
   }
 }
 
-// Wraps an angle outside 0..2pi into it; 2pi itself stays, so that 0..2pi is
-// the whole turn.
-double turnAngle(double a) {
-  if (a >= 0 && a <= kTwoPi) return a;
-  a = std::fmod(a, kTwoPi);
-  return a < 0 ? a + kTwoPi : a;
+// f of the whole distances from `first` to `last`, worked out once: the
+// quadrants of an ellipse share its samples.
+class DistanceTable {
+ public:
+  template <class F>
+  DistanceTable(std::vector<double>& store, double first, double last, F f) : store_(store), first_(first) {
+    store_.clear();
+    for (double d = first; d <= last; ++d) store_.push_back(f(d));
+  }
+  double operator()(double distance) const { return store_[static_cast<std::size_t>(distance - first_)]; }
+
+ private:
+  std::vector<double>& store_;
+  double first_;
+};
+
+// The distances from c of the whole pixels of 0..limit that lie within
+// `extent` of it: an empty range when first > last.
+std::pair<double, double> distancesOnScreen(double c, int limit, double extent) {
+  const double nearest = c < 0 ? -c : c > limit ? c - limit : 0;
+  return {nearest, std::min(extent, std::max(std::fabs(c), std::fabs(c - limit)))};
 }
 
 }  // namespace
@@ -195,25 +218,6 @@ void Painter::fillBox(double x1, double y1, double x2, double y2, int colour) {
     for (int x = static_cast<int>(left); x <= static_cast<int>(right); ++x) bitmap_.set(x, y, colour);
 }
 
-bool Painter::Arc::covers(int quadrant) const {
-  const double fromStart = std::fmod(quadrant * kTwoPi / 4 - start + 2 * kTwoPi, kTwoPi);
-  return fromStart + kTwoPi / 4 <= span;
-}
-
-bool Painter::Arc::contains(double dx, double dyUp) const {
-  if (span >= kTwoPi) return true;
-  const double rho = std::sqrt(dx * dx + dyUp * dyUp);
-  if (rho == 0) return true;
-  double phi = std::atan2(dyUp, dx);
-  if (phi < 0) phi += kTwoPi;
-  double fromStart = phi - start;
-  if (fromStart < 0) fromStart += kTwoPi;
-  // Half a pixel of slack at each end, so the pixels at both end angles are
-  // drawn even when the angle falls a rounding error short of them.
-  const double slack = 0.5 / rho;
-  return fromStart <= span + slack || fromStart >= kTwoPi - slack;
-}
-
 void Painter::drawCircle(double x, double y, double radius, int colour) {
   drawCircle(x, y, radius, colour, 0, kTwoPi, 1.0);
 }
@@ -225,15 +229,11 @@ void Painter::drawCircle(double x, double y, double radius, int colour, double s
   aspect = std::fabs(aspect);
   const double horizontal = aspect > 1 ? r / aspect : r;
   const double vertical = aspect > 1 ? r : r * aspect;
-  Arc arc;
-  arc.start = turnAngle(start);
-  arc.span = turnAngle(end) - arc.start;
-  if (arc.span < 0) arc.span += kTwoPi;
-  rasterEllipse(centre, horizontal, vertical, arc, colour);
+  rasterEllipse(centre, horizontal, vertical, ArcRange(start, end), colour);
   movePen(centre);
 }
 
-void Painter::plotArcPixel(double x, double y, double dx, double dyUp, const Arc* arc, int colour) {
+inline void Painter::plotArcPixel(double x, double y, double dx, double dyUp, const ArcRange* arc, int colour) {
   if (y < 0 || y > kMaxY || x < 0 || x > kMaxX || (arc && !arc->contains(dx, dyUp))) return;
   bitmap_.set(static_cast<int>(x), static_cast<int>(y), colour);
 }
@@ -244,37 +244,51 @@ void Painter::plotArcPixel(double x, double y, double dx, double dyUp, const Arc
 // way round, so the outline is 8-connected however thin the ellipse, and a
 // fill bounded by its colour cannot leak. Only columns and rows on the screen
 // are sampled.
-void Painter::rasterEllipse(Point centre, double horizontal, double vertical, const Arc& arc, int colour) {
+void Painter::rasterEllipse(Point centre, double horizontal, double vertical, const ArcRange& arc, int colour) {
   if (!finite(centre.x, centre.y, horizontal, vertical)) return;
   const double cx = pixel(centre.x), cy = pixel(centre.y);
   const double a = horizontal, b = vertical, width = pixel(a), height = pixel(b);
   auto rowAtColumn = [&](double dx) {
     if (dx == 0) return height;
     if (dx >= a) return 0.0;
-    return pixel(b * std::sqrt(1 - (dx / a) * (dx / a)));
+    return lengthPixel(b * std::sqrt(1 - (dx / a) * (dx / a)));
   };
   auto columnAtRow = [&](double dy) {
     if (dy == 0) return width;
     if (dy >= b) return 0.0;
-    return pixel(a * std::sqrt(1 - (dy / b) * (dy / b)));
+    return lengthPixel(a * std::sqrt(1 - (dy / b) * (dy / b)));
   };
   struct Quadrant {
     int number, sx, up;  // counter-clockwise from +x; directions on the screen
   };
   static constexpr Quadrant kQuadrants[] = {{0, 1, 1}, {1, -1, 1}, {2, -1, -1}, {3, 1, -1}};
+  // Near the screen the quadrants share their samples, and a quadrant the
+  // arc does not reach is skipped: the pixels on its axes are the same
+  // pixels, with the same test, as those of the neighbour the arc reaches.
+  // Far off, where an offset's direction is rounded coarsely, every
+  // quadrant works out its own.
+  const bool near = std::max({std::fabs(cx), std::fabs(cy), width, height}) + kMaxX < ArcRange::kQuadrantReach;
+  const auto [dxFirst, dxLast] = near ? distancesOnScreen(cx, kMaxX, width) : std::pair{1.0, 0.0};
+  const auto [dyFirst, dyLast] = near ? distancesOnScreen(cy, kMaxY, height) : std::pair{1.0, 0.0};
+  const DistanceTable rows(rowSamples_, dxFirst, dxLast, rowAtColumn);
+  const DistanceTable columns(columnSamples_, dyFirst, dyLast, columnAtRow);
+  auto rowAt = [&](double dx) { return near ? rows(dx) : rowAtColumn(dx); };
+  auto columnAt = [&](double dy) { return near ? columns(dy) : columnAtRow(dy); };
   for (const Quadrant& q : kQuadrants) {
-    // Pixels of a quadrant the arc covers whole need no angle each.
-    const Arc* test = arc.covers(q.number) ? nullptr : &arc;
+    if (near && !arc.reaches(q.number)) continue;
+    // Pixels of a quadrant the arc covers whole need no test each.
+    const bool covered = near ? arc.coversNear(q.number) || arc.covers(q.number) : arc.covers(q.number);
+    const ArcRange* test = covered ? nullptr : &arc;
     // Screen columns and rows are counted, not offsets from the centre: far
     // from the origin a double offset can no longer step by one pixel.
     const auto [xLo, xHi] = screenSpan(cx, q.sx * width, kMaxX);
     for (int x = xLo; x <= xHi; ++x) {
-      const double dx = std::fabs(x - cx), dy = rowAtColumn(dx);
+      const double dx = std::fabs(x - cx), dy = rowAt(dx);
       plotArcPixel(x, cy - q.up * dy, q.sx * dx, q.up * dy, test, colour);
     }
     const auto [yLo, yHi] = screenSpan(cy, -q.up * height, kMaxY);
     for (int y = yLo; y <= yHi; ++y) {
-      const double dy = std::fabs(cy - y), dx = columnAtRow(dy);
+      const double dy = std::fabs(cy - y), dx = columnAt(dy);
       plotArcPixel(cx + q.sx * dx, y, q.sx * dx, q.up * dy, test, colour);
     }
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/arc_range.h"
 #include "screen/bitmap.h"
 
 namespace lc {
@@ -56,15 +57,6 @@ class Painter {
   struct Point {
     double x, y;
   };
-  // The part of the ellipse drawn: an angle interval on the screen.
-  struct Arc {
-    double start = 0;  // radians, 0..2pi
-    double span = 0;   // radians counter-clockwise from start, 0..2pi
-    // Quadrant 0..3 counter-clockwise from +x lies wholly inside.
-    bool covers(int quadrant) const;
-    // The pixel at this offset from the centre (dyUp upward) belongs.
-    bool contains(double dx, double dyUp) const;
-  };
   struct Seed {
     int x, y;
   };
@@ -73,9 +65,9 @@ class Painter {
   void movePen(Point p);
   // Physical pixel coordinates, already on the pixel grid or not.
   void rasterLine(Point from, Point to, int colour);
-  void rasterEllipse(Point centre, double horizontal, double vertical, const Arc& arc, int colour);
+  void rasterEllipse(Point centre, double horizontal, double vertical, const ArcRange& arc, int colour);
   // Plots the pixel if it is on the screen and, unless arc is null, on the arc.
-  void plotArcPixel(double x, double y, double dx, double dyUp, const Arc* arc, int colour);
+  void plotArcPixel(double x, double y, double dx, double dyUp, const ArcRange* arc, int colour);
   void fillFrom(Point start, int fill, int border);
   bool fillable(int x, int y, int border) const;
 
@@ -84,7 +76,9 @@ class Painter {
   double worldX1_ = 0, worldY1_ = 0, scaleX_ = 1, scaleY_ = 1;
   double penX_ = kScreenWidth / 2, penY_ = kScreenHeight / 2;
   int turtleColour_ = 15;
-  // Working storage of the flood fill, kept between calls.
+  // Working storage of the ellipse (its samples by distance from the centre
+  // in columns and rows) and of the flood fill, kept between calls.
+  std::vector<double> rowSamples_, columnSamples_;
   std::vector<std::uint8_t> visited_;
   std::vector<Seed> seeds_;
 };

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "core/fatal_error.h"
-#include "screen/frame_presentation.h"
 
 namespace lc {
 
@@ -17,8 +18,10 @@ namespace {
 std::atomic<bool> quitSignalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-struct sigaction previousInterrupt {};
-struct sigaction previousTerminate {};
+// The signals that end the program as closing the window does: those a
+// user or a session sends to end a program (a closed terminal hangs up).
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction previousActions[std::size(kQuitSignals)] = {};
 
 extern "C" void onQuitSignal(int) { quitSignalled.store(true); }
 
@@ -26,13 +29,11 @@ void installSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = onQuitSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previousInterrupt);
-  sigaction(SIGTERM, &action, &previousTerminate);
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &action, &previousActions[i]);
 }
 
 void restoreSignalHandlers() {
-  sigaction(SIGINT, &previousInterrupt, nullptr);
-  sigaction(SIGTERM, &previousTerminate, nullptr);
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &previousActions[i], nullptr);
 }
 
 [[noreturn]] void failOpening(const char* what) {
@@ -170,7 +171,7 @@ std::vector<SDL_Rect> SdlWindow::paint(SDL_Surface* surface) {
   const bool direct = isWholeMultiple(fit) && surface->format->BytesPerPixel == 4;
   const int scale = direct ? fit.width / kScreenWidth : 0;
   std::vector<SDL_Rect> changed;
-  if (colours != shownColours_ && !repaint_ && direct && !shownPixels_.empty()) {
+  if (colours != shownColours_ && !repaint_ && direct && !shown_.pixels.empty()) {
     // A new palette changes the pixels of the entries that changed, where
     // they stand on screen; rows whose pixels changed too are painted below.
     std::uint16_t recoloured = 0;
@@ -180,27 +181,28 @@ std::vector<SDL_Rect> SdlWindow::paint(SDL_Surface* surface) {
     auto* origin = static_cast<std::uint32_t*>(surface->pixels) +
                    static_cast<std::size_t>(fit.y) * (static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t)) +
                    static_cast<std::size_t>(fit.x);
-    for (const RowSpan& rows : recolourPixels(shownPixels_, recoloured, scale, colours, origin,
+    for (const RowSpan& rows : recolourPixels(shown_, recoloured, scale, colours, origin,
                                               static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t)))
       changed.push_back(SDL_Rect{fit.x, fit.y + rows.first * scale, fit.width, rows.count * scale});
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     shownColours_ = colours;
   } else if (repaint_ || colours != shownColours_) {
-    shownPixels_.clear();
+    shown_.pixels.clear();
     shownColours_ = colours;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-  const std::vector<RowSpan> spans = takeChangedRows(frame_, shownPixels_);
+  const std::vector<FrameRect> areas = takeChangedAreas(frame_, shown_);
   if (repaint_) changed.push_back(SDL_Rect{0, 0, surface->w, surface->h});
-  if (spans.empty()) return changed;
+  if (areas.empty()) return changed;
   if (direct) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const auto pitch = static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t);
     auto* origin = static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::size_t>(fit.y) * pitch +
                    static_cast<std::size_t>(fit.x);
-    for (const RowSpan& span : spans) {
-      scaleRows(frame_, span, scale, colours, origin + static_cast<std::size_t>(span.first * scale) * pitch, pitch);
-      if (!repaint_) changed.push_back(SDL_Rect{fit.x, fit.y + span.first * scale, fit.width, span.count * scale});
+    for (const FrameRect& area : areas) {
+      scaleArea(frame_, area, scale, colours, origin, pitch);
+      if (!repaint_)
+        changed.push_back(SDL_Rect{fit.x + area.x * scale, fit.y + area.y * scale, area.width * scale, area.height * scale});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return changed;
@@ -213,9 +215,7 @@ std::vector<SDL_Rect> SdlWindow::paint(SDL_Surface* surface) {
   }
   const std::array<std::uint32_t, kPaletteSize> argb = paletteIn(frame_, unscaled_->format);
   const auto pitch = static_cast<std::size_t>(unscaled_->pitch) / sizeof(std::uint32_t);
-  for (const RowSpan& span : spans) {
-    scaleRows(frame_, span, 1, argb, static_cast<std::uint32_t*>(unscaled_->pixels) + span.first * pitch, pitch);
-  }
+  for (const FrameRect& area : areas) scaleArea(frame_, area, 1, argb, static_cast<std::uint32_t*>(unscaled_->pixels), pitch);
   SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
   SDL_BlitScaled(unscaled_, nullptr, surface, &target);
   if (!repaint_) changed.push_back(target);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "screen/bitmap.h"
+#include "screen/frame_presentation.h"
 
 namespace lc {
 
@@ -40,7 +41,7 @@ class SdlWindow {
  public:
   using Options = SdlWindowOptions;
 
-  // Installs the SIGINT and SIGTERM handlers; opens nothing yet.
+  // Installs the SIGINT, SIGTERM, SIGHUP and SIGQUIT handlers; opens nothing yet.
   explicit SdlWindow(const Bitmap& frame, Options options = {});
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
@@ -71,7 +72,7 @@ class SdlWindow {
   // Puts the frame on the window when it changed since it was last shown, or
   // when the window needs repainting; only showFrameUntil() calls it.
   void present();
-  // Paints the frame's changed rows (all of them after a repaint) into the
+  // Paints the frame's changed areas (all of it after a repaint) into the
   // window's surface and returns the window rectangles that changed.
   std::vector<SDL_Rect> paint(SDL_Surface* surface);
   void handle(const SDL_Event& event);
@@ -86,7 +87,7 @@ class SdlWindow {
   // The frame at its own size, for the window surfaces the frame is not a
   // whole multiple of or that are not 32 bits a pixel; made when first needed.
   SDL_Surface* unscaled_ = nullptr;
-  std::vector<std::uint8_t> shownPixels_;  // empty: nothing shown since the last repaint
+  ShownFrame shown_;  // no pixels: nothing shown since the last repaint
   std::array<std::uint32_t, kPaletteSize> shownColours_{};
   std::uint64_t shownRevision_ = 0;
   bool repaint_ = true;  // nothing shown yet, or the window was resized or uncovered

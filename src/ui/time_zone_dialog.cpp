@@ -5,6 +5,7 @@
 
 #include "ui/input_field.h"
 #include "settings/settings_file.h"
+#include "core/text_file.h"
 #include "core/text_format.h"
 
 namespace lc {
@@ -28,10 +29,12 @@ constexpr std::string_view kHelpLines[] = {
 void printLayout(TextGrid& text) { printDialogLayout(text, "Earth Time Zone", 18, kHelpLines); }
 
 // The zone field until it is accepted; every try starts again from the
-// current zone. Esc and an empty entry count as 0.
+// current zone, in a text that reads back as that zone (a zone edited by
+// hand to 1E-08 starts as 0.00000001, not as a text read as 1). Esc and an
+// empty entry count as 0.
 std::string askZone(const Settings& s, Services& io) {
   while (true) {
-    const std::string typed = inputField(io, 14, kFieldColumn, kZoneWidth, trimmedNumberText(s.timeZone));
+    const std::string typed = inputField(io, 14, kFieldColumn, kZoneWidth, readableNumberText(s.timeZone));
     if (acceptedZoneText(typed)) return typed;
   }
 }

@@ -577,7 +577,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, WindowedProgramQuit,
                          testing::Values(QuitCase{"TermInMainLoop", SIGTERM, false},
                                          QuitCase{"InterruptInMainLoop", SIGINT, false},
                                          QuitCase{"TermWhileWaitingForKey", SIGTERM, true},
-                                         QuitCase{"InterruptWhileWaitingForKey", SIGINT, true}),
+                                         QuitCase{"InterruptWhileWaitingForKey", SIGINT, true},
+                                         QuitCase{"HangUpInMainLoop", SIGHUP, false},
+                                         QuitCase{"QuitWhileWaitingForKey", SIGQUIT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowedProgram, MissingSettings_reportsInMessageBoxUntilKey) {
@@ -595,34 +597,100 @@ TEST_F(WindowedProgram, MissingSettings_reportsInMessageBoxUntilKey) {
   EXPECT_EQ(output(), "");
 }
 
-// The box stays up until its key; a signal meanwhile must take the box down
-// with the program, leaving no process behind.
-class WindowedProgramBoxSignal : public WindowedProgram, public testing::WithParamInterface<QuitCase> {};
+// The processes below pid, children first, then theirs.
+std::vector<pid_t> descendantsOf(pid_t pid) {
+  std::vector<pid_t> found;
+  std::vector<pid_t> parents{pid};
+  for (std::size_t next = 0; next < parents.size(); ++next) {
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(parents[next]) + "/task", error)) {
+      std::istringstream list(test::readBytes(task.path() / "children"));
+      for (pid_t child = 0; list >> child;) {
+        found.push_back(child);
+        parents.push_back(child);
+      }
+    }
+  }
+  return found;
+}
 
-TEST_P(WindowedProgramBoxSignal, Signal_endsProgramAndBoxWithStatusOne) {
+// Alive and not a zombie waiting for whoever adopted it.
+bool runningProcess(pid_t pid) {
+  const std::string stat = test::readBytes("/proc/" + std::to_string(pid) + "/stat");
+  const auto state = stat.rfind(')');
+  return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
+}
+
+// How many processes have the file open: a reader of the program's output
+// sees its end only when none has.
+int holdersOf(const fs::path& file) {
+  int holders = 0;
+  std::error_code error;
+  for (const auto& process : fs::directory_iterator("/proc", error)) {
+    std::error_code fdError;
+    for (const auto& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
+      std::error_code linkError;
+      if (fs::read_symlink(fd.path(), linkError) == file) {
+        ++holders;
+        break;
+      }
+    }
+  }
+  return holders;
+}
+
+struct BoxEnd {
+  const char* name;
+  int signal;
+  bool toBox;  // sent to the process showing the box rather than to the program
+  int status;  // the program's exit status, 128 + n for death by signal n
+};
+
+void PrintTo(const BoxEnd& c, std::ostream* os) { *os << c.name; }
+
+// The box stays up until its key. However the program or the box's process
+// ends meanwhile, the box goes with it, no process of it is left, and
+// nothing holds the program's output open.
+class WindowedProgramBoxEnd : public WindowedProgram, public testing::WithParamInterface<BoxEnd> {};
+
+TEST_P(WindowedProgramBoxEnd, End_takesTheBoxAndAllItsProcessesDown) {
+  const BoxEnd& c = GetParam();
   startProgram(false);
   ASSERT_TRUE(waitForWindow([](const WindowBox&) { return true; })) << "no message box: " << errors();
   const std::vector<pid_t> children = program->children();
-  program->signal(GetParam().signal);
-  EXPECT_EQ(program->waitForExit(kPatience), 1) << errors();
-  // The kernel kills an orphaned box a moment after its parent ends.
+  ASSERT_FALSE(children.empty()) << "no process shows the box";
+  std::vector<pid_t> box = children;
+  for (pid_t child : children) {
+    const std::vector<pid_t> below = descendantsOf(child);
+    box.insert(box.end(), below.begin(), below.end());
+  }
+  if (c.toBox) {
+    kill(children.front(), c.signal);
+  } else {
+    program->signal(c.signal);
+  }
+  EXPECT_EQ(program->waitForExit(kPatience), c.status) << errors();
   const auto until = SteadyClock::now() + kPatience;
-  // A zombie waiting for whoever adopted it counts as ended.
-  const auto running = [](pid_t c) {
-    const std::string stat = test::readBytes("/proc/" + std::to_string(c) + "/stat");
-    const auto state = stat.rfind(')');
-    return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
-  };
-  const auto alive = [&] { return std::count_if(children.begin(), children.end(), running); };
+  const auto alive = [&] { return std::count_if(box.begin(), box.end(), runningProcess); };
   while (alive() > 0 && SteadyClock::now() < until) std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(alive(), 0) << "a process of the box outlived the program";
+  EXPECT_EQ(alive(), 0) << "a process of the box outlived " << (c.toBox ? "its own" : "the program");
+  const fs::path out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
+  while ((holdersOf(out) > 0 || holdersOf(err) > 0) && SteadyClock::now() < until) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(holdersOf(out), 0) << "standard output is still held open";
+  EXPECT_EQ(holdersOf(err), 0) << "standard error is still held open";
   // The server drops the window once it sees the client's connection close.
   while (!windowsNamedLunarcalc().empty() && SteadyClock::now() < until) std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(windowsNamedLunarcalc().empty()) << "the box is still on the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, WindowedProgramBoxSignal,
-                         testing::Values(QuitCase{"Term", SIGTERM, false}, QuitCase{"Interrupt", SIGINT, false}),
+INSTANTIATE_TEST_SUITE_P(Ends, WindowedProgramBoxEnd,
+                         testing::Values(BoxEnd{"Term", SIGTERM, false, 1}, BoxEnd{"Interrupt", SIGINT, false, 1},
+                                         BoxEnd{"HangUp", SIGHUP, false, 1}, BoxEnd{"Quit", SIGQUIT, false, 1},
+                                         BoxEnd{"Kill", SIGKILL, false, 128 + SIGKILL},
+                                         BoxEnd{"User1", SIGUSR1, false, 128 + SIGUSR1},
+                                         BoxEnd{"Alarm", SIGALRM, false, 128 + SIGALRM},
+                                         BoxEnd{"BoxProcessKilled", SIGKILL, true, 1},
+                                         BoxEnd{"BoxProcessTerminated", SIGTERM, true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct NoDisplayCase {

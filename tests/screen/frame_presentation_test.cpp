@@ -92,49 +92,84 @@ TEST(WindowScale, WindowScale_takesLargestWholeMultipleThatFits) {
   for (const auto& c : cases) EXPECT_EQ(windowScale(c.usableWidth, c.usableHeight), c.expected) << c.name;
 }
 
-TEST(TakeChangedRows, TakeChangedRows_findsRunsOfChangedRowsAndRemembersThem) {
+}  // namespace
+
+void PrintTo(const FrameRect& r, std::ostream* os) {
+  *os << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+}
+
+namespace {
+
+TEST(TakeChangedAreas, TakeChangedAreas_findsTheTilesThatChangedAndRemembersThem) {
+  constexpr int kTile = kChangeTileWidth;
   const struct {
     const char* name;
     std::vector<std::pair<int, int>> changedPixels;  // x, y
-    std::vector<RowSpan> expected;
+    std::vector<FrameRect> expected;
   } cases[] = {
       {"nothing changed", {}, {}},
-      {"one pixel", {{5, 7}}, {{7, 1}}},
-      {"neighbouring rows join", {{0, 10}, {639, 11}, {3, 12}}, {{10, 3}}},
-      {"a gap splits", {{0, 0}, {0, 2}}, {{0, 1}, {2, 1}}},
-      {"last row", {{639, 479}}, {{479, 1}}},
+      {"one pixel: its tile", {{5, 7}}, {{0, 7, kTile, 1}}},
+      {"rows of one tile join", {{0, 10}, {kTile - 1, 11}, {3, 12}}, {{0, 10, kTile, 3}}},
+      {"tiles touching from row to row join", {{0, 10}, {kTile, 11}, {2 * kTile, 12}}, {{0, 10, 3 * kTile, 3}}},
+      {"a row's neighbouring tiles join", {{kTile - 1, 20}, {kTile, 20}}, {{0, 20, 2 * kTile, 1}}},
+      {"apart in a row", {{0, 5}, {639, 5}}, {{0, 5, kTile, 1}, {640 - kTile, 5, kTile, 1}}},
+      {"an unchanged row splits", {{0, 0}, {0, 2}}, {{0, 0, kTile, 1}, {0, 2, kTile, 1}}},
+      {"a row bridging two areas joins them",
+       {{0, 1}, {3 * kTile, 1}, {0, 2}, {kTile, 2}, {2 * kTile, 2}, {3 * kTile, 2}},
+       {{0, 1, 4 * kTile, 2}}},
+      {"the picture's corner and the text's stay apart",
+       {{500, 30}, {500, 31}, {20, 31}, {20, 32}},
+       {{496, 30, kTile, 2}, {16, 31, kTile, 2}}},
+      {"last row", {{639, 479}}, {{640 - kTile, 479, kTile, 1}}},
   };
   for (const auto& c : cases) {
     Bitmap bitmap;
-    std::vector<std::uint8_t> shown;
-    ASSERT_EQ(takeChangedRows(bitmap, shown), (std::vector<RowSpan>{{0, kScreenHeight}})) << "first: all rows";
+    ShownFrame shown;
+    ASSERT_EQ(takeChangedAreas(bitmap, shown), (std::vector<FrameRect>{{0, 0, kScreenWidth, kScreenHeight}}))
+        << "first: the whole frame";
     for (const auto& [x, y] : c.changedPixels) bitmap.set(x, y, 9);
-    EXPECT_EQ(takeChangedRows(bitmap, shown), c.expected) << c.name;
-    EXPECT_TRUE(takeChangedRows(bitmap, shown).empty()) << c.name << ": the change is remembered";
+    EXPECT_EQ(takeChangedAreas(bitmap, shown), c.expected) << c.name;
+    EXPECT_TRUE(takeChangedAreas(bitmap, shown).empty()) << c.name << ": the change is remembered";
+    EXPECT_EQ(shown.pixels, bitmap.pixels()) << c.name;
   }
 }
 
-TEST(ScaleRows, ScaleRows_makesEveryPixelABlockOfItsColour) {
+TEST(ScaleArea, ScaleArea_makesEveryPixelOfTheAreaABlockOfItsColour) {
   Bitmap bitmap;
   bitmap.set(0, 1, 1);
   bitmap.set(1, 1, 2);
   bitmap.set(639, 2, 3);
+  bitmap.set(300, 1, 4);
   std::array<std::uint32_t, kPaletteSize> colours{};
   for (int i = 0; i < kPaletteSize; ++i) colours[static_cast<std::size_t>(i)] = 0x100u + static_cast<std::uint32_t>(i);
-  for (const int scale : {1, 2, 3}) {
-    const std::size_t pitch = static_cast<std::size_t>(kScreenWidth * scale) + 5;  // wider than the rows
-    std::vector<std::uint32_t> out(pitch * static_cast<std::size_t>(2 * scale), 0u);
-    scaleRows(bitmap, RowSpan{1, 2}, scale, colours, out.data(), pitch);
-    auto at = [&](int x, int y) { return out[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)]; };
-    for (int y = 0; y < scale; ++y) {
-      for (int x = 0; x < scale; ++x) {
-        EXPECT_EQ(at(x, y), 0x101u) << "scale " << scale;
-        EXPECT_EQ(at(scale + x, y), 0x102u) << "scale " << scale;
-        EXPECT_EQ(at(639 * scale + x, scale + y), 0x103u) << "scale " << scale;
+  constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+  const struct {
+    const char* name;
+    FrameRect area;
+  } areas[] = {
+      {"whole rows", {0, 1, kScreenWidth, 2}},
+      {"a part of two rows", {0, 1, 302, 2}},
+      {"the right edge", {288, 1, 352, 2}},
+  };
+  for (const auto& a : areas) {
+    for (const int scale : {1, 2, 3}) {
+      const std::size_t pitch = static_cast<std::size_t>(kScreenWidth * scale) + 5;  // wider than the rows
+      std::vector<std::uint32_t> out(pitch * static_cast<std::size_t>(4 * scale), kUntouched);
+      scaleArea(bitmap, a.area, scale, colours, out.data(), pitch);
+      for (int oy = 0; oy < 4 * scale; ++oy) {
+        for (int ox = 0; ox < static_cast<int>(pitch); ++ox) {
+          const int x = ox / scale, y = oy / scale;
+          const bool inside = ox < kScreenWidth * scale && x >= a.area.x && x < a.area.x + a.area.width &&
+                              y >= a.area.y && y < a.area.y + a.area.height;
+          const std::uint32_t expected =
+              inside ? colours[static_cast<std::size_t>(bitmap.at(x, y))] : kUntouched;
+          const std::uint32_t got = out[static_cast<std::size_t>(oy) * pitch + static_cast<std::size_t>(ox)];
+          if (got != expected) {
+            ADD_FAILURE() << a.name << ", scale " << scale << ": output pixel " << ox << "," << oy;
+            break;
+          }
+        }
       }
-      EXPECT_EQ(at(2 * scale, y), 0x100u) << "scale " << scale;
-      EXPECT_EQ(at(0, scale + y), 0x100u) << "scale " << scale;
-      EXPECT_EQ(at(kScreenWidth * scale, y), 0u) << "scale " << scale << ": past the row untouched";
     }
   }
 }
@@ -167,11 +202,17 @@ namespace {
 TEST(RecolourPixels, RecolourPixels_rewritesOnlyTheEntriesThatChanged) {
   constexpr int kScale = 2;
   constexpr std::size_t kPitch = kScreenWidth * kScale;
-  std::vector<std::uint8_t> shown(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-  shown[10 * kScreenWidth + 3] = 5;
-  shown[11 * kScreenWidth + 600] = 6;
-  shown[300 * kScreenWidth + 0] = 5;
-  shown[300 * kScreenWidth + 1] = 7;  // not recoloured
+  Bitmap bitmap;
+  bitmap.set(3, 10, 5);
+  bitmap.set(600, 11, 6);
+  bitmap.set(0, 300, 5);
+  bitmap.set(1, 300, 7);  // not recoloured
+  bitmap.set(400, 200, 5);  // changed to 7 once shown
+  ShownFrame shown;
+  takeChangedAreas(bitmap, shown);
+  bitmap.set(400, 200, 7);
+  bitmap.set(500, 250, 5);  // new on its tile
+  takeChangedAreas(bitmap, shown);
   std::vector<std::uint32_t> out(kPitch * kScreenHeight * kScale, 0xDEADBEEF);
   std::array<std::uint32_t, kPaletteSize> colours{};
   colours[5] = 0x00FF0000;
@@ -180,19 +221,21 @@ TEST(RecolourPixels, RecolourPixels_rewritesOnlyTheEntriesThatChanged) {
 
   const std::vector<RowSpan> rows = recolourPixels(shown, 1u << 5 | 1u << 6, kScale, colours, out.data(), kPitch);
 
-  EXPECT_EQ(rows, (std::vector<RowSpan>{{10, 2}, {300, 1}}));
+  EXPECT_EQ(rows, (std::vector<RowSpan>{{10, 2}, {250, 1}, {300, 1}}));
   auto at = [&](int x, int y) { return out[static_cast<std::size_t>(y) * kPitch + static_cast<std::size_t>(x)]; };
   for (const auto& [x, y] : {std::pair{6, 20}, std::pair{7, 20}, std::pair{6, 21}, std::pair{7, 21}})
     EXPECT_EQ(at(x, y), 0x00FF0000u) << x << "," << y;
   EXPECT_EQ(at(1200, 22), 0x0000FF00u);
   EXPECT_EQ(at(1, 601), 0x00FF0000u);
+  EXPECT_EQ(at(1001, 501), 0x00FF0000u);
   // Everything else is left as it was: the neighbours, index 7, index 0.
   EXPECT_EQ(at(8, 20), 0xDEADBEEFu);
   EXPECT_EQ(at(2, 600), 0xDEADBEEFu);
   EXPECT_EQ(at(100, 100), 0xDEADBEEFu);
+  EXPECT_EQ(at(800, 400), 0xDEADBEEFu) << "no longer index 5";
   int rewritten = 0;
   for (const std::uint32_t p : out) rewritten += p != 0xDEADBEEFu;
-  EXPECT_EQ(rewritten, 3 * kScale * kScale);
+  EXPECT_EQ(rewritten, 4 * kScale * kScale);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -75,6 +77,31 @@ TEST_F(TimeZoneDialog, TimeZoneDialog_enterInBothFieldsChangesAndSavesNothing) {
   EXPECT_EQ(rig.state.placeName, "Manila");
   EXPECT_EQ(rig.state.fullRedraw, 1);
   EXPECT_FALSE(fs::exists(rig.io.settingsFile)) << "written although nothing changed";
+}
+
+// A zone edited by hand into the file, left untouched in the field: the
+// field's text reads back as the same zone, so nothing changes or is saved.
+TEST_F(TimeZoneDialog, TimeZoneDialog_untouchedHandEditedZoneStaysBitForBit) {
+  const struct {
+    const char* name;
+    float zone;
+  } cases[] = {
+      {"1E-08, which reads as 1 in screen form", 1e-8f},
+      {"-3E-05", -3e-5f},
+      {"the smallest float", 1e-45f},
+      {"eight digits", 1.0000001f},
+      {"nine digits", 12.3456789f},
+      {"12.75", 12.75f},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    rig.state.timeZone = c.zone;
+    rig.keys.type("\r\r");
+    timeZoneDialog(rig.state, rig.state, rig.io);
+    EXPECT_TRUE(rig.keys.empty()) << c.name;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(rig.state.timeZone), std::bit_cast<std::uint32_t>(c.zone)) << c.name;
+    EXPECT_EQ(saved(), kSaved) << c.name << ": written although nothing changed";
+  }
 }
 
 TEST_F(TimeZoneDialog, TimeZoneDialog_emptyFieldsKeepTheValues) {
