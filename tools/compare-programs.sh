@@ -228,6 +228,15 @@ ephem bad-within terminator --at 2027-01-16T00:00 --within -1
 ephem bad-escape phases --from "$(printf 'x\033[31my')" --count 1
 ephem bad-unknown-option phases --from "01-01-2027 00:00:00" --colour red
 
+# The precise model's end, and the data files that serve.
+ephem end-last-second table --from 3002-12-31T23:59:59Z --count 1 --step 00:00:01
+ephem end-table table --from 3003-01-01T00:00Z --count 1 --step 01:00:00
+ephem end-phases phases --from 3002-12-01T00:00Z --count 5
+ephem end-events events --from 3002-12-01T00:00Z --count 5 --colongitude 10
+ephem end-sky sky --from 3002-12-31 --site 0,0 --zone=-1
+ephem end-terminator terminator --at 3003-01-01T00:00Z
+ephem version --version
+
 # The headless runner: F1 to F5 from the README's key scripts.
 for script in "$root"/docs/screens/*.keys; do
   s=$(basename "$script" .keys)

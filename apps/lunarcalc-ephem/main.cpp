@@ -47,9 +47,13 @@ void printVersion() {
   std::cout << "lunarcalc-ephem " LUNARCALC_VERSION "\n"
             << "precise model: Swiss Ephemeris " << ephemerisLibraryVersion() << " with the IAU 2009 rotation of the Moon;\n";
   try {
-    std::cout << "  data files sepl_18.se1 and semo_18.se1 (1800 to 2399) in " << findEphemerisDirectory() << ",\n";
-  } catch (const DataFilesError&) {
-    std::cout << "  data files not found in " << ephemerisSearchPath() << ",\n";
+    const EphemerisFiles found = findEphemerisFiles();
+    std::cout << "  the data files that serve, from " << found.directory << " (sepl_18.se1 and semo_18.se1: 1800 to 2399):\n";
+    for (const EphemerisFile& f : found.files)
+      std::cout << "    " << f.path << (f.verified ? " (verified: " : " (cannot be verified: not one of ")
+                << kKnownDataPackage << ")\n";
+  } catch (const DataFilesError& e) {
+    std::cout << "  data files not found in " << ephemerisSearchPath() << ": " << oneLine(e.what()) << ",\n";
   }
   std::cout << "  the library's built-in analytical ephemeris for the other years from 0001 to 3002\n"
             << "classic model: the calculator's own low-precision series, single precision\n";

@@ -4,11 +4,15 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "core/angles.h"
+#include "ephemeris/ephemeris_files.h"
 #include "ephemeris/moon_orientation.h"
 
 namespace lc {
@@ -36,6 +40,38 @@ double angleBetweenDeg(const Vector& a, const Vector& b) {
 constexpr int32 kIcrfXyz = SEFLG_J2000 | SEFLG_NONUT | SEFLG_EQUATORIAL | SEFLG_XYZ;
 constexpr int32 kEclipticOfDateXyz = SEFLG_XYZ;
 
+// The data file the library read last for the Sun (the planets' file) or
+// the Moon, as the library names it; its analytical ephemeris where none.
+std::string dataFileOf(int body) {
+  double start = 0, end = 0;
+  int denum = 0;
+  const char* path = swe_get_current_file_data(body == SE_MOON ? 1 : 0, &start, &end, &denum);
+  return path && *path ? std::string("the ephemeris data file ") + path : "the library's analytical ephemeris";
+}
+
+// The file a failed call could not read: the library's message may name
+// the other, but the one it could not read has no years.
+std::string failedFileOf(int body) {
+  for (const int file : {0, 1}) {
+    double start = 0, end = 0;
+    int denum = 0;
+    const char* path = swe_get_current_file_data(file, &start, &end, &denum);
+    if (path && *path && start == 0 && end == 0) return std::string("the ephemeris data file ") + path;
+  }
+  return dataFileOf(body);
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string numberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
 // One call of the library; remembers whether its data files served.
 class Calls {
  public:
@@ -45,9 +81,11 @@ class Calls {
     std::array<double, 6> x{};
     char error[AS_MAXCH] = "";
     const int32 got = swe_calc_ut(jdUt_, body, SEFLG_SWIEPH | frame, x.data(), error);
-    // The library's own message names a data file it missed, even where
-    // the date lies beyond every ephemeris it has.
-    if (got < 0) throw PreciseModelError("no ephemeris for the Julian date " + std::to_string(jdUt_));
+    // Within the model's years the analytical ephemeris covers every date
+    // the files do not, so a failure is a file the library cannot read.
+    if (got < 0)
+      throw DataFilesError(failedFileOf(body) + " cannot be read at the Julian date " + numberText(jdUt_) + ": " +
+                           trimmed(error));
     if ((got & SEFLG_SWIEPH) == 0) analytical_ = true;  // the files do not cover the date
     return {x[0], x[1], x[2]};
   }
@@ -56,7 +94,7 @@ class Calls {
     std::array<double, 6> x{};
     char error[AS_MAXCH] = "";
     if (swe_calc_ut(jdUt_, SE_ECL_NUT, SEFLG_SWIEPH, x.data(), error) < 0)
-      throw PreciseModelError("no nutation for the Julian date " + std::to_string(jdUt_));
+      throw DataFilesError("no nutation at the Julian date " + numberText(jdUt_) + ": " + trimmed(error));
     return x[0] * kRadiansPerDegree;
   }
   EphemerisSource source() const { return analytical_ ? EphemerisSource::Analytical : EphemerisSource::DataFiles; }
@@ -120,6 +158,36 @@ double phaseMeasureOf(double phaseAngleDeg, bool waxing) {
   return p;
 }
 
+// Bounds no true position leaves in the model's years, which a damaged file
+// can: the Moon's distance (356,400 to 406,700 km), its optical librations
+// (under 8.2 and 6.9 degrees), the Sun's distance (0.983 to 1.017 AU).
+struct Bound {
+  const char* what;
+  double PreciseEvaluation::*value;
+  double lowest, highest;
+};
+constexpr Bound kMoonBounds[] = {
+    {"the Moon's distance (km)", &PreciseEvaluation::distanceKm, 350000, 410000},
+    {"the libration in longitude (degrees)", &PreciseEvaluation::librationLongitudeDeg, -10, 10},
+    {"the libration in latitude (degrees)", &PreciseEvaluation::librationLatitudeDeg, -10, 10},
+};
+constexpr double kLeastSunAu = 0.98, kMostSunAu = 1.02;
+
+[[noreturn]] void refuse(int body, const char* what, double value, double lowest, double highest, double jdUt) {
+  throw DataFilesError(dataFileOf(body) + " is damaged: it gives " + what + " as " + numberText(value) +
+                       " at the Julian date " + numberText(jdUt) + ", outside " + numberText(lowest) + " to " +
+                       numberText(highest));
+}
+
+void checkBounds(const PreciseEvaluation& e, double sunAu) {
+  if (!(sunAu >= kLeastSunAu && sunAu <= kMostSunAu))
+    refuse(SE_SUN, "the Sun's distance (AU)", sunAu, kLeastSunAu, kMostSunAu, e.julianDayUt);
+  for (const Bound& b : kMoonBounds) {
+    const double v = e.*b.value;
+    if (!(v >= b.lowest && v <= b.highest)) refuse(SE_MOON, b.what, v, b.lowest, b.highest, e.julianDayUt);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -127,10 +195,16 @@ namespace {
 thread_local bool modelOnThisThread = false;
 }  // namespace
 
+// The library takes $SE_EPHE_PATH before the path it is given, so both name
+// the one directory whose files were checked; the environment is written only
+// by the first model, before any thread starts.
 PreciseModel::PreciseModel(const std::string& dataDirectory)
     : dataDirectory_(dataDirectory), owner_(std::this_thread::get_id()) {
+  if (const std::string reason = refusedDirectoryReason(dataDirectory); !reason.empty()) throw DataFilesError(reason);
   if (modelOnThisThread) throw std::logic_error("a second precise model on one thread would share the library's state");
   modelOnThisThread = true;
+  const char* set = std::getenv("SE_EPHE_PATH");
+  if (set && *set && dataDirectory != set) setenv("SE_EPHE_PATH", dataDirectory.c_str(), 1);
   swe_set_ephe_path(dataDirectory.c_str());
 }
 
@@ -155,6 +229,8 @@ void PreciseModel::checkThread() const {
 
 PreciseEvaluation PreciseModel::at(double jdUt) const {
   checkThread();
+  if (!(jdUt < kPreciseModelEndJulianDay))
+    throw PreciseModelError("the Julian date " + numberText(jdUt) + " lies after the precise model's end");
   Calls calls(jdUt);
   const Vector sunIcrf = calls.vector(SE_SUN, kIcrfXyz);
   const Vector moonIcrf = calls.vector(SE_MOON, kIcrfXyz);
@@ -201,6 +277,7 @@ PreciseEvaluation PreciseModel::at(double jdUt) const {
   e.phaseMeasureDeg = phaseMeasureOf(e.phaseAngleDeg, ahead > 0 && ahead < 180);
   e.distanceKm = moonAu * SE_AUNIT_TO_KM;
   e.apparentDiameterDeg = 2 * std::asin(kMoonRadiusKm / e.distanceKm) / kRadiansPerDegree;
+  checkBounds(e, length(sunIcrf));
   return e;
 }
 

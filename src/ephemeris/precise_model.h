@@ -36,16 +36,19 @@ struct PreciseEvaluation {
   EphemerisSource source = EphemerisSource::DataFiles;
 };
 
-// The library's built-in analytical Moon ends early in 3003 (UT Julian
-// date); its data files here cover 1800 to 2399.
-inline constexpr double kPreciseModelEndJulianDay = 2818000.5;
+// The model serves the years 0001 to 3002: every instant before 3003-01-01
+// 00:00 UTC (this UT Julian date). The library's analytical Moon goes on to
+// 3003-04-29; its data files here cover 1800 to 2399.
+inline constexpr double kPreciseModelEndJulianDay = 2817882.5;
 
-// A date the library cannot compute.
+// A date outside the model's years.
 struct PreciseModelError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The model reads the library's data files from `dataDirectory`.
+// The model reads the library's data files from `dataDirectory` (absolute,
+// as findEphemerisFiles gives it; refused with DataFilesError where the
+// library cannot take it).
 //
 // The library keeps its settings, open files and caches per thread (the
 // static library's state is thread-local), so a model belongs to the thread
@@ -65,8 +68,9 @@ class PreciseModel {
   // Throws std::logic_error unless called on the thread that made the model.
   void checkThread() const;
 
-  // Everything at a UT Julian date; throws PreciseModelError outside the
-  // library's range.
+  // Everything at a UT Julian date; throws PreciseModelError at or after
+  // kPreciseModelEndJulianDay, and DataFilesError (ephemeris_files.h) when a
+  // data file cannot be read or gives a position no true one has.
   PreciseEvaluation at(double julianDayUt) const;
 
   // The rotation from the ICRF to the ecliptic of date, and the true

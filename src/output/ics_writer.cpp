@@ -85,7 +85,10 @@ void appendFolded(std::string& out, std::string_view text) {
 }  // namespace
 
 IcsWriter::IcsWriter(std::ostream& out, std::string_view productId, UtcSeconds stampUtcSeconds)
-    : out_(out), stamp_(utcText(stampUtcSeconds)) {
+    : IcsWriter(out, productId, stampUtcSeconds, WritePacing::forStream(out)) {}
+
+IcsWriter::IcsWriter(std::ostream& out, std::string_view productId, UtcSeconds stampUtcSeconds, WritePacing pacing)
+    : out_(out), stamp_(utcText(stampUtcSeconds)), pacing_(std::move(pacing)) {
   held_.reserve(2 * kBlockBytes);
   line("BEGIN", "VCALENDAR");
   line("VERSION", "2.0");
@@ -109,7 +112,17 @@ void IcsWriter::event(const CalendarEvent& e) {
   if (!e.description.empty()) line("DESCRIPTION", escapedText(e.description));
   line("TRANSP", "TRANSPARENT");  // a sunrise over a crater does not make the user busy
   line("END", "VEVENT");
-  if (held_.size() >= kBlockBytes) writeHeld();
+  if (held_.size() >= kBlockBytes)
+    writeHeld();
+  else
+    writeIfDue();
+}
+
+void IcsWriter::writeIfDue() {
+  if (held_.empty() || !pacing_.due()) return;
+  writeHeld();
+  out_.flush();  // past the C library's buffer of standard output
+  if (!out_) throw OutputError("cannot write the output");
 }
 
 void IcsWriter::finish() {
@@ -129,6 +142,7 @@ void IcsWriter::line(std::string_view name, std::string_view value) {
 void IcsWriter::writeHeld() {
   out_.write(held_.data(), static_cast<std::streamsize>(held_.size()));
   held_.clear();
+  pacing_.wrote();
   if (!out_) throw OutputError("cannot write the output");
 }
 

@@ -2,7 +2,8 @@
 // Streams events as one iCalendar file (RFC 5545) that calendar programs
 // import: a VCALENDAR of one VEVENT per event, all times in UTC. Like the
 // record writer, the text collects in a block that goes to the stream
-// whenever it fills, and a refusal throws OutputError.
+// whenever it fills or the pacing says (write_pacing.h), and a refusal throws
+// OutputError.
 
 #include <optional>
 #include <ostream>
@@ -11,6 +12,7 @@
 
 #include "core/instant.h"
 #include "output/record_writer.h"
+#include "output/write_pacing.h"
 
 namespace lc {
 
@@ -35,8 +37,14 @@ class IcsWriter {
   // DTSTAMP of every event (the caller reads the clock, so output is
   // reproducible).
   IcsWriter(std::ostream& out, std::string_view productId, UtcSeconds stampUtcSeconds);
+  // Besides full blocks, held events go out as `pacing` says (by default as
+  // WritePacing::forStream says for `out`).
+  IcsWriter(std::ostream& out, std::string_view productId, UtcSeconds stampUtcSeconds, WritePacing pacing);
 
   void event(const CalendarEvent& e);
+  // Between events, while the next is long in coming: writes what is held
+  // if the pacing says it is time.
+  void writeIfDue();
   // Ends the calendar and writes what is held; call once after the last event.
   void finish();
 
@@ -48,6 +56,7 @@ class IcsWriter {
   std::ostream& out_;
   std::string stamp_;  // DTSTAMP value
   std::string held_;   // lines not yet written
+  WritePacing pacing_;
 };
 
 }  // namespace lc

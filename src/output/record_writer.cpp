@@ -139,7 +139,11 @@ void RecordFormatter::appendNumber(Number value) {
 }
 
 RecordWriter::RecordWriter(std::ostream& out, RecordFormat format, const std::vector<std::string>& keys)
-    : out_(out), format_(format), held_(format, keys) {
+    : RecordWriter(out, format, keys, WritePacing::forStream(out)) {}
+
+RecordWriter::RecordWriter(std::ostream& out, RecordFormat format, const std::vector<std::string>& keys,
+                           WritePacing pacing)
+    : out_(out), format_(format), held_(format, keys), pacing_(std::move(pacing)) {
   if (format_ == RecordFormat::Csv) {
     for (const std::string& key : keys) text(key);
     endRecord();
@@ -150,7 +154,21 @@ RecordWriter::RecordWriter(std::ostream& out, RecordFormat format, const std::ve
 
 void RecordWriter::endRecord() {
   held_.endRecord();
-  if (held_.formatted().size() >= kBlockBytes) writeHeld();
+  if (held_.formatted().size() >= kBlockBytes)
+    writeHeld();
+  else
+    writeHeldIfDue();
+}
+
+void RecordWriter::writeIfDue() {
+  if (held_.betweenRecords()) writeHeldIfDue();
+}
+
+void RecordWriter::writeHeldIfDue() {
+  if (held_.formatted().empty() || !pacing_.due()) return;
+  writeHeld();
+  out_.flush();  // past the C library's buffer of standard output
+  if (!out_) throw OutputError("cannot write the output");
 }
 
 void RecordWriter::append(const RecordFormatter& records) {
@@ -160,10 +178,12 @@ void RecordWriter::append(const RecordFormatter& records) {
   const std::size_t room = kBlockBytes - std::min(held_.formatted().size(), kBlockBytes);
   held_.appendRecords(rest.substr(0, room));
   rest.remove_prefix(std::min(room, rest.size()));
-  if (held_.formatted().size() < kBlockBytes) return;
-  writeHeld();
-  for (; rest.size() >= kBlockBytes; rest.remove_prefix(kBlockBytes)) writeBlock(rest.substr(0, kBlockBytes));
-  held_.appendRecords(rest);
+  if (held_.formatted().size() >= kBlockBytes) {
+    writeHeld();
+    for (; rest.size() >= kBlockBytes; rest.remove_prefix(kBlockBytes)) writeBlock(rest.substr(0, kBlockBytes));
+    held_.appendRecords(rest);
+  }
+  writeHeldIfDue();
 }
 
 void RecordWriter::finish() {
@@ -176,6 +196,7 @@ void RecordWriter::finish() {
 void RecordWriter::writeHeld() {
   writeBlock(held_.formatted());
   held_.clear();
+  pacing_.wrote();
 }
 
 void RecordWriter::writeBlock(std::string_view block) {

@@ -4,7 +4,8 @@
 // any length runs in bounded memory; or as chunks of records formatted
 // apart, appended in order. Records collect in a block that goes to the
 // stream whenever it fills, since a write per field costs more than the
-// engine's evaluation of a row.
+// engine's evaluation of a row; a slow search's records go out sooner, as
+// write_pacing.h says.
 
 #include <cstddef>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "output/write_pacing.h"
 
 namespace lc {
 
@@ -43,6 +46,8 @@ class RecordFormatter {
 
   std::string_view formatted() const { return text_; }
   bool hasRecords() const { return !firstRecord_; }
+  // No record is begun and unfinished.
+  bool betweenRecords() const { return field_ == 0; }
   // Drops the text formatted so far, keeping its memory; the records after
   // it still follow those before.
   void clear() { text_.clear(); }
@@ -68,9 +73,12 @@ class RecordFormatter {
   bool firstRecord_ = true;
 };
 
+// Besides full blocks, held records go out as `pacing` says (by default as
+// WritePacing::forStream says for `out`).
 class RecordWriter {
  public:
   RecordWriter(std::ostream& out, RecordFormat format, const std::vector<std::string>& keys);
+  RecordWriter(std::ostream& out, RecordFormat format, const std::vector<std::string>& keys, WritePacing pacing);
 
   // One record is one field per key, in their order, then endRecord.
   void text(std::string_view value) { held_.text(value); }
@@ -82,6 +90,9 @@ class RecordWriter {
   // Records formatted apart (made to follow the ones before, see
   // RecordFormatter::restart), after those written so far.
   void append(const RecordFormatter& records);
+  // Between records, while the next is long in coming: writes what is
+  // held if the pacing says it is time.
+  void writeIfDue();
   // Ends the output (the JSON array's bracket) and writes what is held;
   // call once after the last record.
   void finish();
@@ -89,10 +100,13 @@ class RecordWriter {
  private:
   void writeHeld();
   void writeBlock(std::string_view block);
+  // Writes and flushes what is held if the pacing says it is time.
+  void writeHeldIfDue();
 
   std::ostream& out_;
   RecordFormat format_;
   RecordFormatter held_;  // records not yet written
+  WritePacing pacing_;
 };
 
 }  // namespace lc

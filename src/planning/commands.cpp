@@ -206,10 +206,16 @@ std::string minuteText(const std::string& time) { return time.substr(0, 5); }
 
 RecordFormat recordFormatOf(OutputFormat f) { return f == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv; }
 
-// The precise model on the data files found here; opened only once every
-// argument has been checked.
-const PreciseModel& preciseModel() {
-  static const PreciseModel model(findEphemerisDirectory());
+// The precise model on the data files found here, each that cannot be
+// verified named on standard error; opened only once every argument has been
+// checked.
+const PreciseModel& preciseModel(std::ostream& err) {
+  static const PreciseModel model([&err] {
+    const EphemerisFiles found = findEphemerisFiles();
+    for (const EphemerisFile& f : found.files)
+      if (!f.verified) err << "lunarcalc-ephem: warning: " << unverifiedFileWarning(f) << "\n";
+    return found.directory;
+  }());
   return model;
 }
 
@@ -306,7 +312,7 @@ void runTable(std::ostream& out, std::ostream& err, const Common& c, const std::
     return;
   }
   r.placing = parsePlacing(c);
-  writePreciseTable(out, err, preciseModel(), r);
+  writePreciseTable(out, err, preciseModel(err), r);
 }
 
 void runPhases(std::ostream& out, std::ostream& err, const Common& c) {
@@ -322,7 +328,7 @@ void runPhases(std::ostream& out, std::ostream& err, const Common& c) {
     return writeClassicPhases(out, err, r);
   }
   r.placing = parsePlacing(c);
-  writePrecisePhases(out, err, preciseModel(), r, utcNow());
+  writePrecisePhases(out, err, preciseModel(err), r, utcNow());
 }
 
 void runEvents(std::ostream& out, std::ostream& err, const Common& c, const EventOptions& e) {
@@ -382,7 +388,7 @@ void runEvents(std::ostream& out, std::ostream& err, const Common& c, const Even
   r.placing = parsePlacing(c);
   if (r.visibility && !r.placing.site)
     throw UsageError("--moon-above, --sun-below: give the site with --site or save it with \"site --set\"");
-  writePreciseEvents(out, err, preciseModel(), r, utcNow());
+  writePreciseEvents(out, err, preciseModel(err), r, utcNow());
 }
 
 namespace {
@@ -406,7 +412,7 @@ void runSky(std::ostream& out, std::ostream& err, const Common& c, int days) {
   r.format = parseOutputFormat(c.format, true);
   r.placing = parsePlacing(c);
   if (!r.placing.site) throw UsageError("sky: give the site with --site or save it with \"site --set\"");
-  writePreciseSky(out, err, preciseModel(), r, utcNow());
+  writePreciseSky(out, err, preciseModel(err), r, utcNow());
 }
 
 void runSite(std::ostream& out, const std::optional<std::string>& set) {
@@ -464,7 +470,7 @@ void runTerminator(std::ostream& out, std::ostream& err, const Common& c, const 
     throw UsageError(std::string("--at: ") + e.what());
   }
   const Gazetteer& names = gazetteer();
-  const PreciseModel& model = preciseModel();
+  const PreciseModel& model = preciseModel(err);
   PreciseEvaluation e;
   try {
     e = model.at(julianDayOf(utc));

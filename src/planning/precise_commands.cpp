@@ -36,8 +36,12 @@ class Engine {
   PreciseEvaluation operator()(double jdUt) {
     const PreciseEvaluation e = model_.at(jdUt);
     if (e.source == EphemerisSource::Analytical) analytical_ = true;
+    if (searching_ && ++evaluations_ % kEvaluationsPerLook == 0) searching_();
     return e;
   }
+  // Called every few evaluations while a search goes on, so what it has
+  // found goes out though the next find is far off.
+  void whileSearching(std::function<void()> look) { searching_ = std::move(look); }
   // An instant the command starts from or ends at must lie within the
   // model's years.
   void check(const std::string& option, const std::string& shown, double jdUt) {
@@ -57,8 +61,11 @@ class Engine {
   }
 
  private:
+  static constexpr long kEvaluationsPerLook = 64;  // about half a millisecond
   const PreciseModel& model_;
   bool analytical_ = false;
+  std::function<void()> searching_;
+  long evaluations_ = 0;
 };
 
 const TimeZone& zoneOf(const Placing& p) { return *p.zone; }
@@ -135,9 +142,8 @@ double checkedStart(Engine& engine, const Instant& from, const TimeZone& zone) {
   return jd;
 }
 
-// The searches end a day before the analytical ephemeris does, or at the
-// calendar's last second.
-double searchEnd() { return std::min(kPreciseModelEndJulianDay - 1, julianDayOf(kLastUtc)); }
+// The searches end at the model's last second, 3002-12-31 23:59:59 UTC.
+double searchEnd() { return kPreciseModelEndJulianDay - 1.0 / 86400; }
 
 RecordFormat recordFormatOf(OutputFormat f) { return f == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv; }
 
@@ -306,6 +312,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
   int found = 0;
   if (r.format == OutputFormat::Ics) {
     IcsWriter ics(out, kProduct, nowUtcSeconds);
+    engine.whileSearching([&ics] { ics.writeIfDue(); });
     findPrecisePhases(std::ref(engine), from, until, r.count, [&](Quarter q, double jd) {
       ++found;
       const UtcSeconds utc = utcSecondsOf(jd);
@@ -323,6 +330,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
     keys.insert(keys.end(), kStampKeys.begin(), kStampKeys.end());
     keys.push_back("julianDay");
     RecordWriter writer(out, recordFormatOf(r.format), keys);
+    engine.whileSearching([&writer] { writer.writeIfDue(); });
     findPrecisePhases(std::ref(engine), from, until, r.count, [&](Quarter q, double jd) {
       ++found;
       writer.text(std::string(plainPhaseName(phaseOfElongationQuarter(static_cast<int>(q)))));
@@ -403,6 +411,8 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   const Sky sky(model);
   const bool withVisibility = r.placing.site && r.visibility;
   const AltitudesAt altitudes = [&](double t) {
+    // Nothing is watched past the model's end: the Moon is set there.
+    if (t > searchEnd()) return SkyAltitudes{-90, 90};
     const Altitudes a = sky.altitudesAt(*r.placing.site, t, r.placing.refraction);
     return SkyAltitudes{a.moonAltitudeDeg, a.sunAltitudeDeg};
   };
@@ -420,6 +430,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   } else {
     writer.emplace(out, recordFormatOf(r.format), keys);
   }
+  engine.whileSearching([&] { ics ? ics->writeIfDue() : writer->writeIfDue(); });
   int found = 0;
   findPreciseEvents(std::ref(engine), from, until, r.count, target, [&](double jd, double value) {
     ++found;
@@ -508,7 +519,9 @@ void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& m
   const LocalSeconds firstDay = std::chrono::floor<days>(localOf(r.from.civil));
   checkWritable("--from", r.from.date, utcOfSteppedLocal(firstDay, zone));
   engine.check("--from", r.from.date, julianDayOf(utcOfSteppedLocal(firstDay, zone)));
-  engine.check("--days", "the last day", julianDayOf(utcOfSteppedLocal(firstDay + days{r.days - 1}, zone)));
+  // The last day ends within the model's years.
+  engine.check("--days", "the last day",
+               julianDayOf(utcOfSteppedLocal(firstDay + days{r.days}, zone) - Seconds{1}));
   const Sky sky(model);
   std::optional<RecordWriter> writer;
   std::optional<IcsWriter> ics;

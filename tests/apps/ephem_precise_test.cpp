@@ -159,9 +159,9 @@ TEST_F(PreciseTool, SearchCutShort_saysHowManyItFoundBeforeTheHorizon) {
     const char* report;  // the count found is the rows printed
   };
   const Case cases[] = {
-      {"PhasesAtTheModelsEnd", "phases --from \"01-01-2990 00:00:00\" --count 1000", "phases before 04-28-3003 00:00:00"},
+      {"PhasesAtTheModelsEnd", "phases --from \"01-01-2990 00:00:00\" --count 1000", "phases before 12-31-3002 23:59:59"},
       {"EventsAtTheModelsEnd", "events --from \"01-01-3002 00:00:00\" --count 40 --colongitude 10",
-       "events before 04-28-3003 00:00:00"},
+       "events before 12-31-3002 23:59:59"},
       {"EventsPastTheCentury", "events --from \"12-01-2026 00:00:00\" --count 1300 --feature 80,0 --altitude 11.5",
        "events before 12-02-2126 00:00:00"},
   };
@@ -172,6 +172,22 @@ TEST_F(PreciseTool, SearchCutShort_saysHowManyItFoundBeforeTheHorizon) {
     const std::string wanted = std::string(c.args).substr(std::string(c.args).find("--count ") + 8);
     const std::string found = "found " + std::to_string(rows) + " of " + wanted.substr(0, wanted.find(' ')) + " ";
     EXPECT_NE(r.err.find(found + c.report), std::string::npos) << c.name << ": " << r.err;
+  }
+}
+
+// A colongitude reached at 19:59 UTC on the model's last day, in daylight at
+// 90 W: the night there would begin after the model's end.
+TEST_F(PreciseTool, WatchTime_staysWithinTheModelsYears) {
+  struct Case {
+    const char* format;
+    const char* event;  // the event's instant as the format writes it
+  };
+  for (const Case& c : {Case{"csv", "3002-12-31T19:59"}, Case{"ics", "DTSTART:30021231T1959"}}) {
+    const test::CommandResult r = ephem(std::string("events --from 3002-12-31T00:00Z --count 1 --colongitude 335.43 "
+                                                    "--site 0,-90 --zone 0 --sun-below -6 --format ") + c.format);
+    EXPECT_EQ(r.status, 0) << c.format << ": " << r.err;
+    EXPECT_NE(r.out.find(c.event), std::string::npos) << c.format << ": " << r.out;
+    EXPECT_EQ(r.out.find("3003-"), std::string::npos) << c.format << ": " << r.out;
   }
 }
 
@@ -198,6 +214,13 @@ TEST_F(PreciseTool, Errors_sayWhatCannotServe) {
       {"beyond the model", "", "phases --from \"01-01-3100 00:00:00\"", 2, "precise model's years"},
       {"table ending beyond", "", "table --from \"12-01-3002 00:00:00\" --count 400 --step 24:00:00", 2,
        "the last row"},
+      // The library's Moon runs on to 3003-04-29; the model ends with 3002 in UTC.
+      {"table a second past the end", "", "table --from 3003-01-01T00:00Z --count 1 --step 01:00:00", 2,
+       "precise model's years"},
+      {"table's last row a second past", "", "table --from 3002-12-31T23:59:59Z --count 2 --step 00:00:01", 2,
+       "the last row"},
+      {"terminator past the end", "", "terminator --at 3003-01-01T00:00Z", 2, "precise model's years"},
+      {"sky's last day ending past", "", "sky --from 3002-12-31 --site 0,0 --zone=-1", 2, "the last day"},
       {"unknown model", "", "phases --model exact --from \"01-01-2000 00:00:00\"", 2, "--model"},
       {"sunset without a feature", "", "events --from \"01-01-2000 00:00:00\" --count 1 --colongitude 3 --sunset", 2,
        "sunset"},

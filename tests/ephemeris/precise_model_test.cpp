@@ -7,8 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "core/calendar.h"
+#include "ephemeris/ephemeris_files.h"
 
 namespace lc {
 namespace {
@@ -95,6 +99,30 @@ TEST(PreciseModelThreads, ASecondModelOnAThreadOrAModelElsewhere_isRefused) {
   EXPECT_THROW(PreciseModel{kDataDirectory}, std::logic_error);
   std::jthread([&model] { EXPECT_THROW(model.at(2451545.0), std::logic_error); }).join();
   EXPECT_NO_THROW(model.at(2451545.0));
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// The model ends with the year 3002 in UTC, though the library's analytical
+// Moon goes on into 3003: the last second serves, the next is refused.
+TEST(PreciseModel, End_isTheLastSecondOf3002) {
+  const PreciseModel model(kDataDirectory);
+  const double end = julianDayOfSeconds(secondsSinceEpoch(CivilTime{3003, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(kPreciseModelEndJulianDay, end);
+  EXPECT_EQ(model.at(end - 1.0 / 86400).source, EphemerisSource::Analytical);
+  for (const double refused : {end, end + 1.0 / 86400, end + 100})
+    EXPECT_THROW(model.at(refused), PreciseModelError) << refused;
+}
+
+// The library takes a path of 242 bytes at most and drops a longer one for
+// its default; the model refuses it instead.
+TEST(PreciseModel, DirectoryTooLongForTheLibrary_isRefused) {
+  EXPECT_THROW(PreciseModel("/" + std::string(242, 'd')), DataFilesError);
+  EXPECT_THROW(PreciseModel("/usr/share/libswe/ephe;/tmp"), DataFilesError);
 }
 
 }  // namespace
