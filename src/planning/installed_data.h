@@ -1,0 +1,16 @@
+#pragma once
+// The data the planner reads where it is installed, each loaded once, when
+// first asked for: the gazetteer beside the program (or in
+// $LUNARCALC_DATA_DIR) and the precise model on the data files found here.
+
+#include "ephemeris/precise_model.h"
+#include "planning/gazetteer.h"
+
+namespace lc {
+
+// Throws DataFilesError when the gazetteer cannot be read.
+const Gazetteer& installedGazetteer();
+// Opened only once every argument has been checked.
+const PreciseModel& installedPreciseModel();
+
+}  // namespace lc
