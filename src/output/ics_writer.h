@@ -14,7 +14,7 @@
 namespace lc {
 
 // All instants are seconds since 01-01-0001 00:00:00 UTC, as in
-// astro/calendar.h, and must lie in 01-01-0001 00:00:00..12-31-9999 23:59:59
+// core/calendar.h, and must lie in 01-01-0001 00:00:00..12-31-9999 23:59:59
 // (four-digit years); others throw std::out_of_range.
 struct CalendarEvent {
   long long startUtcSeconds = 0;

@@ -2,7 +2,7 @@
 // The time zones of the planning tool's instants: a fixed offset from UTC, or
 // a zone of the system's tz database (/usr/share/zoneinfo) with its daylight
 // saving followed date by date; and the ISO 8601 texts of instants. Instants
-// are seconds since 01-01-0001 00:00:00 as in astro/calendar.h, either of UTC
+// are seconds since 01-01-0001 00:00:00 as in core/calendar.h, either of UTC
 // or of the zone's wall clock ("local seconds").
 
 #include <memory>
