@@ -2,7 +2,8 @@
 // line of the input is one argument after the program's name. A bad
 // argument ends in its one line and status 2; any other exception, or a
 // status other than 0 and 2, is a fault. Nothing is resolved or run, so no
-// file is read.
+// file is read. One reader serves every input, as its options are built
+// once, so a field one input leaves set would show in the next.
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -37,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
+  static lc::CommandLineReader reader;
   Discard discard;
   std::ostream sink(&discard);
-  const int status = lc::exitStatusOf(sink, [&] { lc::parseCommandLine(static_cast<int>(argv.size()), argv.data()); });
+  const int status = lc::exitStatusOf(sink, [&] { reader.read(static_cast<int>(argv.size()), argv.data()); });
   if (status != 0 && status != 2) std::abort();
   return 0;
 }

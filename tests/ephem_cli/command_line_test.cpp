@@ -35,11 +35,13 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-Command parse(const std::string& line) {
+// With `reader`, or with options built afresh.
+Command parse(const std::string& line, CommandLineReader* reader = nullptr) {
   const std::vector<std::string> args = words(line);
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+  const int argc = static_cast<int>(argv.size());
+  return reader ? reader->read(argc, argv.data()) : parseCommandLine(argc, argv.data());
 }
 
 // The fields a request holds, as one text per kind of request; a field at
@@ -64,7 +66,12 @@ struct Describe {
   void format(OutputFormat f) { s << (f == OutputFormat::Json ? " json" : f == OutputFormat::Ics ? " ics" : ""); }
   void format(RecordFormat f) { s << (f == RecordFormat::Json ? " json" : ""); }
 
-  void operator()(const HelpText& h) { s << "help" << (h.text.find("--min-diameter") != std::string::npos ? " all" : ""); }
+  // The help's first line, and whether it lists the options of more than
+  // one command (--step is table's, --within terminator's).
+  void operator()(const HelpText& h) {
+    const bool all = h.text.find("--step hh") != std::string::npos && h.text.find("--within DEG") != std::string::npos;
+    s << "help " << h.text.substr(0, h.text.find('\n')) << (all ? " +all" : "");
+  }
   void operator()(const VersionQuery&) { s << "version"; }
   void operator()(const TableRequest& r) {
     s << "table";
@@ -142,46 +149,67 @@ TEST_P(ParsedRequest, HoldsWhatTheArgumentsSay) { EXPECT_EQ(described(parse(GetP
 
 // Local seconds since 01-01-0001: 01-01-2027 is 63934358400, and the
 // search horizon without --to lies 36525 days on.
-INSTANTIATE_TEST_SUITE_P(
-    CommandLine, ParsedRequest,
-    testing::Values(
-        RequestCase{"TableDaily", "table --from 12-01-2026|21:00:00 --count 31 --step 24:00:00 --zone 1",
-                    "table zone=1(1) from=12-01-2026T21:00:00 count=31 step=86400"},
-        RequestCase{"TableToAndMinutes",
-                    "table --model classic --from 01-01-2027|00:00 --to 01-01-2027|01:00 --step 00:20 --format json",
-                    "table classic from=01-01-2027T00:00:00 to=01-01-2027T01:00:00 last=63934362000 count=0 step=1200 json"},
-        RequestCase{"TableFeatureByPlace", "table --from 2027-01-15T21:00+05:30 --count 2 --step 01:00:00 --feature 9.6,-20.1",
-                    "table from=01-15-2027T21:00:00@19800 count=2 step=3600 feature=9.600000,-20.100000"},
-        RequestCase{"TableFeatureByName", "table --from 2027-01-15T21:00Z --count 2 --step 01:00:00 --feature Plato --tz Europe/Berlin",
-                    "table tz=Europe/Berlin from=01-15-2027T21:00:00@0 count=2 step=3600 feature=named:Plato"},
-        RequestCase{"PhasesByDefault", "phases --from 12-22-2026|00:00:00", "phases from=12-22-2026T00:00:00 count=12"},
-        RequestCase{"PhasesCalendar", "phases --from 12-22-2026|00:00:00 --count 3 --format ics --zone +5.5",
-                    "phases zone=5.5(+5.5) from=12-22-2026T00:00:00 count=3 ics"},
-        RequestCase{"EventsColongitude", "events --from 01-01-2027|00:00:00 --count 3 --colongitude 358",
-                    "events from=01-01-2027T00:00:00 last=67090118400 count=3 colongitude=358"},
-        RequestCase{"EventsSunsetToAnInstant",
-                    "events --from 01-01-2027|00:00:00 --to 01-02-2027|00:00:00 --feature 9.6,-20.1 --sunset --altitude 3",
-                    "events from=01-01-2027T00:00:00 to=01-02-2027T00:00:00 last=63934444800 count=all sunset "
-                    "feature=9.600000,-20.100000 altitude=3(3)"},
-        RequestCase{"EventsVisibleFromASite",
-                    "events --from 01-01-2027|00:00:00 --count 1 --feature Plato --site 50.85,4.35,60 --moon-above 15 "
-                    "--no-refraction --format ics",
-                    "events site=50.85,4.35,60 geometric from=01-01-2027T00:00:00 last=67090118400 count=1 sunrise "
-                    "feature=named:Plato moon>15 sun<-6 ics"},
-        RequestCase{"SkyFromADay", "sky --from 2027-01-16 --days 4 --site 50.85,4.35",
-                    "sky site=50.85,4.35,0 from=01-16-2027T00:00:00 days=4"},
-        RequestCase{"SiteShown", "site", "site"},
-        RequestCase{"SiteSet", "site --set 10.5,-20.25,100", "site set=10.5,-20.25,100"},
-        RequestCase{"Features", "features abul|wafa --min-diameter 50 --format json",
-                    "features text=abul wafa min=50 json"},
-        RequestCase{"TerminatorByDefault", "terminator --at 2027-01-16T00:00 --zone -3.5",
-                    "terminator zone=-3.5(-3.5) at=01-16-2027T00:00:00 within=5deg"},
-        RequestCase{"TerminatorInKm", "terminator --at 2027-01-16T00:00 --within 50km --min-diameter 30",
-                    "terminator at=01-16-2027T00:00:00 within=50km min=30"},
-        RequestCase{"Version", "--version", "version"},
-        RequestCase{"Help", "--help", "help"},
-        RequestCase{"HelpOfEveryCommand", "--help-all", "help all"}),
-    [](const testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+const RequestCase kRequestCases[] = {
+    RequestCase{"TableDaily", "table --from 12-01-2026|21:00:00 --count 31 --step 24:00:00 --zone 1",
+                "table zone=1(1) from=12-01-2026T21:00:00 count=31 step=86400"},
+    RequestCase{"TableToAndMinutes",
+                "table --model classic --from 01-01-2027|00:00 --to 01-01-2027|01:00 --step 00:20 --format json",
+                "table classic from=01-01-2027T00:00:00 to=01-01-2027T01:00:00 last=63934362000 count=0 step=1200 json"},
+    RequestCase{"TableFeatureByPlace", "table --from 2027-01-15T21:00+05:30 --count 2 --step 01:00:00 --feature 9.6,-20.1",
+                "table from=01-15-2027T21:00:00@19800 count=2 step=3600 feature=9.600000,-20.100000"},
+    RequestCase{"TableFeatureByName", "table --from 2027-01-15T21:00Z --count 2 --step 01:00:00 --feature Plato --tz Europe/Berlin",
+                "table tz=Europe/Berlin from=01-15-2027T21:00:00@0 count=2 step=3600 feature=named:Plato"},
+    RequestCase{"PhasesByDefault", "phases --from 12-22-2026|00:00:00", "phases from=12-22-2026T00:00:00 count=12"},
+    RequestCase{"PhasesCalendar", "phases --from 12-22-2026|00:00:00 --count 3 --format ics --zone +5.5",
+                "phases zone=5.5(+5.5) from=12-22-2026T00:00:00 count=3 ics"},
+    RequestCase{"EventsColongitude", "events --from 01-01-2027|00:00:00 --count 3 --colongitude 358",
+                "events from=01-01-2027T00:00:00 last=67090118400 count=3 colongitude=358"},
+    RequestCase{"EventsSunsetToAnInstant",
+                "events --from 01-01-2027|00:00:00 --to 01-02-2027|00:00:00 --feature 9.6,-20.1 --sunset --altitude 3",
+                "events from=01-01-2027T00:00:00 to=01-02-2027T00:00:00 last=63934444800 count=all sunset "
+                "feature=9.600000,-20.100000 altitude=3(3)"},
+    RequestCase{"EventsVisibleFromASite",
+                "events --from 01-01-2027|00:00:00 --count 1 --feature Plato --site 50.85,4.35,60 --moon-above 15 "
+                "--no-refraction --format ics",
+                "events site=50.85,4.35,60 geometric from=01-01-2027T00:00:00 last=67090118400 count=1 sunrise "
+                "feature=named:Plato moon>15 sun<-6 ics"},
+    RequestCase{"SkyFromADay", "sky --from 2027-01-16 --days 4 --site 50.85,4.35",
+                "sky site=50.85,4.35,0 from=01-16-2027T00:00:00 days=4"},
+    RequestCase{"SiteShown", "site", "site"},
+    RequestCase{"SiteSet", "site --set 10.5,-20.25,100", "site set=10.5,-20.25,100"},
+    RequestCase{"Features", "features abul|wafa --min-diameter 50 --format json",
+                "features text=abul wafa min=50 json"},
+    RequestCase{"TerminatorByDefault", "terminator --at 2027-01-16T00:00 --zone -3.5",
+                "terminator zone=-3.5(-3.5) at=01-16-2027T00:00:00 within=5deg"},
+    RequestCase{"TerminatorInKm", "terminator --at 2027-01-16T00:00 --within 50km --min-diameter 30",
+                "terminator at=01-16-2027T00:00:00 within=50km min=30"},
+    RequestCase{"Version", "--version", "version"},
+    RequestCase{"Help", "--help", "help lunarcalc-ephem: planning tables of the Moon from the command line."},
+    RequestCase{"HelpOfEveryCommand", "--help-all",
+                "help lunarcalc-ephem: planning tables of the Moon from the command line. +all"},
+    RequestCase{"HelpOfACommand", "terminator -h",
+                "help the named features near the morning or evening terminator at an instant (precise model)"},
+    RequestCase{"HelpAmongBadValues", "table --from junk --zone x --help", "help one row per instant, stepping by --step"},
+    RequestCase{"HelpAllAmongBadValues", "sky --days 0 --model classic --help-all",
+                "help each local day's moonrise, transit and moonset, sunrise and sunset, and twilights at the site "
+                "(precise model)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ParsedRequest, testing::ValuesIn(kRequestCases),
+                         [](const testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+
+// One reader through every case, forwards and back, and through a refusal
+// between each: no field of one line stays for the next.
+TEST(CommandLineReader, ReadsEachLineAsAFreshParseDoes) {
+  CommandLineReader reader;
+  std::vector<RequestCase> order(std::begin(kRequestCases), std::end(kRequestCases));
+  order.insert(order.end(), std::rbegin(kRequestCases), std::rend(kRequestCases));
+  for (const RequestCase& c : order) {
+    EXPECT_EQ(described(parse(c.line, &reader)), c.request) << c.name;
+    EXPECT_THROW(parse("events --from 2027-01-01T00:00 --count 1 --feature 0,0 --altitude 95 --sunset --no-refraction", &reader),
+                 UsageError);
+  }
+}
 
 struct MessageCase {
   const char* name;

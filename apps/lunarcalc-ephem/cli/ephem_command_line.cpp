@@ -6,7 +6,9 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "core/calendar.h"
 #include "core/quoted_text.h"
@@ -135,8 +137,6 @@ struct TableCommand {
   CLI::App* app = nullptr;
   TableRequest r;
   Options o;
-  std::optional<Feature> feature;
-  std::string step;
 
   void add(CLI::App& parent) {
     app = parent.add_subcommand("table", "one row per instant, stepping by --step");
@@ -167,15 +167,20 @@ struct TableCommand {
   }
 };
 
+PhasesRequest twelvePhases() {
+  PhasesRequest r;
+  r.count = 12;
+  return r;
+}
+
 struct PhasesCommand {
   CLI::App* app = nullptr;
-  PhasesRequest r;
+  PhasesRequest r = twelvePhases();
 
   void add(CLI::App& parent) {
     app = parent.add_subcommand("phases", "the next principal phases (with --model classic: as F5 lists them)");
     addModel(app, r.model);
     addFrom(app, r.from);
-    r.count = 12;
     app->add_option("--count", r.count, "number of phases (default 12)");
     addCalendarFormat(app, r.format);
     addPlacing(app, r.choice);
@@ -402,8 +407,36 @@ const char* const kFooter =
     "Bad arguments give one line on standard error and exit status 2; output that\n"
     "cannot be written, or data files that cannot be read, exit status 1.";
 
+// A first word that is no option must be a command.
+void checkCommandName(int argc, const char* const* argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.empty() && first[0] != '-' &&
+      std::find(std::begin(kCommands), std::end(kCommands), first) == std::end(kCommands))
+    throw UsageError("unknown command " + quotedArgument(first) +
+                     " (expected table, phases, events, sky, site, features or terminator)");
+}
+
+// CLI11 checks the values before it looks for the help flags: a help flag
+// among values that do not serve still asks for the help.
+bool helpFlagAmong(int argc, const char* const* argv, std::initializer_list<std::string_view> flags) {
+  for (int i = 1; i < argc; ++i)
+    if (std::find(flags.begin(), flags.end(), argv[i]) != flags.end()) return true;
+  return false;
+}
+
+// A command's fields back as they were before any parse; its options stay
+// bound to the same fields.
+template <typename Command>
+void reset(Command& command) {
+  CLI::App* const app = command.app;
+  command = Command{};
+  command.app = app;
+}
+
+}  // namespace
+
 // The application with every command's options bound to its fields.
-struct CommandLine {
+struct CommandLineReader::Line {
   CLI::App app{"lunarcalc-ephem: planning tables of the Moon from the command line.\n"
                "Instants are local times of the time zone; dates MM-DD-YYYY, times hh:mm:ss."};
   bool version = false;
@@ -415,7 +448,7 @@ struct CommandLine {
   FeaturesCommand features;
   TerminatorCommand terminator;
 
-  CommandLine() {
+  Line() {
     app.require_subcommand(0, 1);  // none with --version
     app.set_help_all_flag("--help-all", "print the options of every command");
     app.footer(kFooter);
@@ -430,6 +463,17 @@ struct CommandLine {
     labelForms(app);
   }
 
+  void reset() {
+    version = false;
+    lc::reset(table);
+    lc::reset(phases);
+    lc::reset(events);
+    lc::reset(sky);
+    lc::reset(site);
+    lc::reset(features);
+    lc::reset(terminator);
+  }
+
   // The request of the command that was parsed.
   Command command() {
     if (version) return VersionQuery{};
@@ -442,30 +486,32 @@ struct CommandLine {
     if (terminator.app->parsed()) return terminator.request();
     throw UsageError("give a command: table, phases, events, sky, site, features or terminator (--help lists them)");
   }
+
+  Command read(int argc, const char* const* argv) {
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+      return HelpText{app.help()};
+    } catch (const CLI::CallForAllHelp&) {
+      return HelpText{app.help("", CLI::AppFormatMode::All)};
+    } catch (const UsageError&) {
+      if (helpFlagAmong(argc, argv, {"--help-all"})) return HelpText{app.help("", CLI::AppFormatMode::All)};
+      if (helpFlagAmong(argc, argv, {"-h", "--help"})) return HelpText{app.help()};
+      throw;
+    }
+    return command();
+  }
 };
 
-// A first word that is no option must be a command.
-void checkCommandName(int argc, const char* const* argv) {
-  const std::string first = argc > 1 ? argv[1] : "";
-  if (!first.empty() && first[0] != '-' &&
-      std::find(std::begin(kCommands), std::end(kCommands), first) == std::end(kCommands))
-    throw UsageError("unknown command " + quotedArgument(first) +
-                     " (expected table, phases, events, sky, site, features or terminator)");
-}
+CommandLineReader::CommandLineReader() : line_(std::make_unique<Line>()) {}
+CommandLineReader::~CommandLineReader() = default;
 
-}  // namespace
-
-Command parseCommandLine(int argc, const char* const* argv) {
+Command CommandLineReader::read(int argc, const char* const* argv) {
   checkCommandName(argc, argv);
-  CommandLine line;
-  try {
-    line.app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    return HelpText{line.app.help()};
-  } catch (const CLI::CallForAllHelp&) {
-    return HelpText{line.app.help("", CLI::AppFormatMode::All)};
-  }
-  return line.command();
+  line_->reset();
+  return line_->read(argc, argv);
 }
+
+Command parseCommandLine(int argc, const char* const* argv) { return CommandLineReader().read(argc, argv); }
 
 }  // namespace lc

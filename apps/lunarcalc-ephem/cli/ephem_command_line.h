@@ -2,6 +2,7 @@
 // The planner's command line read into the request it asks for, without
 // running anything or reading a file.
 
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -23,5 +24,21 @@ using Command = std::variant<HelpText, VersionQuery, TableRequest, PhasesRequest
 // option, a missing value, a count that is no integer), each with its one
 // line.
 Command parseCommandLine(int argc, const char* const* argv);
+
+// The same, with the options built once for many command lines: building
+// them costs several times what reading one line does.
+class CommandLineReader {
+ public:
+  CommandLineReader();
+  ~CommandLineReader();
+  CommandLineReader(const CommandLineReader&) = delete;
+  CommandLineReader& operator=(const CommandLineReader&) = delete;
+
+  Command read(int argc, const char* const* argv);
+
+ private:
+  struct Line;
+  std::unique_ptr<Line> line_;
+};
 
 }  // namespace lc
