@@ -2,8 +2,8 @@
 // line of the input is one argument after the program's name. A bad
 // argument ends in its one line and status 2; any other exception, or a
 // status other than 0 and 2, is a fault. Nothing is resolved or run, so no
-// file is read. One reader serves every input, as its options are built
-// once, so a field one input leaves set would show in the next.
+// file is read. One reader serves every input: its options are built once,
+// as building them costs several times a parse.
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
