@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
-#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/calendar.h"
@@ -128,7 +129,6 @@ struct Options {
   std::optional<Instant> to;
   std::string toText;
   int count = 0;
-  bool counted = false;  // --count given
 };
 
 // Each command: its options added to the application, then the request
