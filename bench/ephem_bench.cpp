@@ -49,7 +49,7 @@ void BM_TableRows(benchmark::State& bench) {
   for (auto _ : bench) {
     CountingBuffer buffer;
     std::ostream out(&buffer);
-    lc::runTable(out, out, request);
+    lc::run(out, out, request);
     bytes += buffer.count;
   }
   bench.SetItemsProcessed(bench.iterations() * bench.range(0));

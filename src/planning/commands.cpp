@@ -132,7 +132,7 @@ PreciseEvaluation terminatorInstant(const TerminatorRequest& r) {
 
 }  // namespace
 
-void runTable(std::ostream& out, std::ostream& err, const TableRequest& r) {
+void run(std::ostream& out, std::ostream& err, const TableRequest& r) {
   if (r.model == Model::Precise) return writePreciseTable(out, err, installedPreciseModel(), r);
   writeClassicTable(out, r);
   const long rows = classicTableRows(r);
@@ -141,21 +141,21 @@ void runTable(std::ostream& out, std::ostream& err, const TableRequest& r) {
         << timeTextOf(civilTimeAt(lastSecond())) << ": " << rows << " of " << r.count << " rows\n";
 }
 
-void runPhases(std::ostream& out, std::ostream& err, const PhasesRequest& r) {
+void run(std::ostream& out, std::ostream& err, const PhasesRequest& r) {
   if (r.model == Model::Classic) return writeClassicPhases(out, err, r);
   writePrecisePhases(out, err, installedPreciseModel(), r, utcNowSeconds());
 }
 
-void runEvents(std::ostream& out, std::ostream& err, const EventsRequest& r) {
+void run(std::ostream& out, std::ostream& err, const EventsRequest& r) {
   if (r.model == Model::Classic) return writeClassicEvents(out, err, r);
   writePreciseEvents(out, err, installedPreciseModel(), r, utcNowSeconds());
 }
 
-void runSky(std::ostream& out, std::ostream& err, const SkyRequest& r) {
+void run(std::ostream& out, std::ostream& err, const SkyRequest& r) {
   writePreciseSky(out, err, installedPreciseModel(), r, utcNowSeconds());
 }
 
-void runSite(std::ostream& out, const SiteRequest& r) {
+void run(std::ostream& out, std::ostream&, const SiteRequest& r) {
   std::ostringstream text;
   try {
     if (r.set) {
@@ -173,7 +173,7 @@ void runSite(std::ostream& out, const SiteRequest& r) {
   writeText(out, text.str());
 }
 
-void runFeatures(std::ostream& out, const FeaturesRequest& r) {
+void run(std::ostream& out, std::ostream&, const FeaturesRequest& r) {
   RecordWriter writer(out, r.format, {"name", "latitude", "longitude", "diameterKm", "status"});
   for (const LunarFeature* f : installedGazetteer().search(r.text, r.minDiameterKm)) {
     writer.text(f->name);
@@ -186,7 +186,7 @@ void runFeatures(std::ostream& out, const FeaturesRequest& r) {
   writer.finish();
 }
 
-void runTerminator(std::ostream& out, std::ostream& err, const TerminatorRequest& r) {
+void run(std::ostream& out, std::ostream& err, const TerminatorRequest& r) {
   const PreciseEvaluation e = terminatorInstant(r);
   TerminatorQuery q;
   q.limit = r.within;

@@ -27,15 +27,15 @@ void resolve(TerminatorRequest& r);
 // Each writes its records to `out` and notes on the ephemeris or a search
 // cut short to `err`; a request runs once resolved. Throws OutputError when
 // `out` refuses, UsageError for an instant outside the model's years.
-void runTable(std::ostream& out, std::ostream& err, const TableRequest& r);
-void runPhases(std::ostream& out, std::ostream& err, const PhasesRequest& r);
-void runEvents(std::ostream& out, std::ostream& err, const EventsRequest& r);
+void run(std::ostream& out, std::ostream& err, const TableRequest& r);
+void run(std::ostream& out, std::ostream& err, const PhasesRequest& r);
+void run(std::ostream& out, std::ostream& err, const EventsRequest& r);
 // Each local day's rise, transit and set times and twilights at the site.
-void runSky(std::ostream& out, std::ostream& err, const SkyRequest& r);
+void run(std::ostream& out, std::ostream& err, const SkyRequest& r);
 // The named features near the terminator at the instant r.at.
-void runTerminator(std::ostream& out, std::ostream& err, const TerminatorRequest& r);
-// Prints the saved site, or saves one.
-void runSite(std::ostream& out, const SiteRequest& r);
-void runFeatures(std::ostream& out, const FeaturesRequest& r);
+void run(std::ostream& out, std::ostream& err, const TerminatorRequest& r);
+// Prints the saved site, or saves one; writes no notes.
+void run(std::ostream& out, std::ostream& err, const SiteRequest& r);
+void run(std::ostream& out, std::ostream& err, const FeaturesRequest& r);
 
 }  // namespace lc

@@ -45,28 +45,12 @@ struct Runner {
 
   void operator()(const HelpText& h) const { writeText(out, h.text); }
   void operator()(const VersionQuery&) const { writeText(out, versionText()); }
-  void operator()(TableRequest r) const {
-    resolve(r);
-    runTable(out, err, r);
+  // A request with files to read resolves them first.
+  template <typename Request>
+  void operator()(Request r) const {
+    if constexpr (requires { resolve(r); }) resolve(r);
+    run(out, err, r);
   }
-  void operator()(PhasesRequest r) const {
-    resolve(r);
-    runPhases(out, err, r);
-  }
-  void operator()(EventsRequest r) const {
-    resolve(r);
-    runEvents(out, err, r);
-  }
-  void operator()(SkyRequest r) const {
-    resolve(r);
-    runSky(out, err, r);
-  }
-  void operator()(TerminatorRequest r) const {
-    resolve(r);
-    runTerminator(out, err, r);
-  }
-  void operator()(const SiteRequest& r) const { runSite(out, r); }
-  void operator()(const FeaturesRequest& r) const { runFeatures(out, r); }
 };
 
 }  // namespace
