@@ -211,6 +211,26 @@ TEST(CommandLineReader, ReadsEachLineAsAFreshParseDoes) {
   }
 }
 
+// --help-all names what each option takes: a feature by name or by place,
+// a step, a distance in degrees or km; each form as often as the commands
+// that take the option.
+TEST(CommandLineHelp, HelpAll_namesWhatEachOptionTakes) {
+  const std::string help = std::get<HelpText>(parse("--help-all")).text;
+  struct Form {
+    const char* text;
+    int times;
+  };
+  for (const Form f : {Form{"--feature NAME|LAT,LON", 2}, Form{"--site LAT,LON[,HEIGHT_M]", 5},
+                       Form{"--set LAT,LON[,HEIGHT_M]", 1}, Form{"--step hh:mm:ss REQUIRED", 1},
+                       Form{"--within DEGREES|NNkm", 1}, Form{"--from INSTANT REQUIRED", 4},
+                       Form{"--at INSTANT REQUIRED", 1}, Form{"--format csv|json|ics", 3}, Form{"--format csv|json ", 3},
+                       Form{"--zone HOURS", 5}, Form{"--altitude DEGREES Needs: --feature", 1}}) {
+    int found = 0;
+    for (std::size_t at = help.find(f.text); at != std::string::npos; at = help.find(f.text, at + 1)) ++found;
+    EXPECT_EQ(found, f.times) << f.text;
+  }
+}
+
 struct MessageCase {
   const char* name;
   const char* line;

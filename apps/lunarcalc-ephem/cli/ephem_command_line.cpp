@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -42,11 +43,12 @@ void labelForms(CLI::App& app) {
       if (o->get_option_text().empty()) continue;
       std::string text = o->get_option_text();
       if (o->get_required()) text += " REQUIRED";
-      for (const char* label : {"Needs", "Excludes"}) {
-        const auto& others = label[0] == 'N' ? o->get_needs() : o->get_excludes();
+      const auto name = [&text](const char* label, const std::set<CLI::Option*>& others) {
         if (!others.empty()) text += std::string(" ") + label + ":";
         for (const CLI::Option* other : others) text += " " + other->get_name();
-      }
+      };
+      name("Needs", o->get_needs());
+      name("Excludes", o->get_excludes());
       o->option_text(text);
     }
 }
