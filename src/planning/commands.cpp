@@ -122,7 +122,7 @@ PreciseEvaluation terminatorInstant(const TerminatorRequest& r) {
   } catch (const TimeZoneError& e) {
     throw UsageError(std::string("--at: ") + e.what());
   }
-  installedGazetteer();
+  installedGazetteer();  // a missing gazetteer is told before the ephemeris is opened
   try {
     return installedPreciseModel().at(julianDayOfSeconds(utc));
   } catch (const PreciseModelError&) {
