@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <ostream>
 #include <streambuf>
 
@@ -41,7 +42,7 @@ void BM_TableRows(benchmark::State& bench) {
   request.model = lc::Model::Classic;
   request.from = lc::Instant{"01-01-2000", "00:00:00", lc::CivilTime{2000, 1, 1, 0, 0, 0}, std::nullopt};
   request.count = bench.range(0);
-  request.stepSeconds = 60;
+  request.stepSeconds = std::chrono::minutes{1};
   request.feature = lc::Feature{9.6f, -20.1f, "9.6,-20.1"};
   request.format = bench.range(1) ? lc::RecordFormat::Json : lc::RecordFormat::Csv;
   request.zone = 0;

@@ -16,6 +16,13 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/lunarcalc-launch.in ${CMAKE_CURRE
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/lunarcalc-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/default-settings.sh DESTINATION ${default_settings_dir}
         RENAME default-settings)
+if(LUNARCALC_TESTS)
+  # The launcher and the settings script as installed, with a stand-in for
+  # the window program.
+  add_test(NAME Package.Launcher_keepsItsSettingsSafe
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packaging/launcher_test.sh ${CMAKE_CURRENT_BINARY_DIR}/lunarcalc-launch
+                   ${PROJECT_SOURCE_DIR}/packaging/default-settings.sh ${LAUNCH_TO_DEFAULT_SETTINGS})
+endif()
 
 set(CPACK_PACKAGE_NAME lunarcalc)
 set(CPACK_PACKAGE_VENDOR "The lunarcalc developers")

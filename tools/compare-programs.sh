@@ -41,8 +41,9 @@ same=0
 differ=""
 
 # run NAME PROGRAM_KIND ARGS...: the case in a fresh directory per build,
-# with a settings file of zone 1, its own config folder, and there a saved
-# site for the cases named saved-*.
+# with a settings file ($settings, else of zone 1), its own config folder,
+# there a saved site for the cases named saved-*, and no gazetteer for the
+# cases named nodata-*.
 run_case() {
   name=$1 kind=$2
   shift 2
@@ -51,15 +52,18 @@ run_case() {
   for side in old new; do
     d="$work/$side/$name"
     mkdir -p "$d/config/lunarcalc"
-    printf '1,"Brussels"\r\n' >"$d/MARELO.DAT"
+    printf '%s\r\n' "${settings:-1,\"Brussels\"}" >"$d/MARELO.DAT"
     case "$name" in saved-*) printf '50.85,4.35,60\n' >"$d/config/lunarcalc/site" ;; esac
+    data=$root/data
+    case "$name" in nodata-*) data=$d/no-data ;; esac
     if [ "$kind" = ephem ]; then
       [ "$side" = old ] && bin=$old_ephem || bin=$new_ephem
     else
       [ "$side" = old ] && bin=$old_headless || bin=$new_headless
     fi
     status=0
-    (cd "$d" && XDG_CONFIG_HOME="$d/config" HOME="$d" "$bin" "$@" >stdout 2>stderr) || status=$?
+    (cd "$d" && LUNARCALC_DATA_DIR="$data" XDG_CONFIG_HOME="$d/config" HOME="$d" "$bin" "$@" >stdout 2>stderr) ||
+      status=$?
     echo "$status" >"$d/status"
     sed -i "/^DTSTAMP:/d; /^lunarcalc-ephem [0-9]/d; s|$work/$side/|WORK/|g" "$d/stdout" "$d/stderr"
   done
@@ -110,6 +114,21 @@ ephem tz-events-london events --from 2027-03-01T00:00 --count 4 --feature Copern
 ephem tz-skipped table --from 2027-03-28T02:30 --count 1 --step 01:00:00 --tz Europe/Berlin
 ephem tz-repeated table --from 2027-10-31T02:30 --count 3 --step 00:30:00 --tz Europe/Berlin
 ephem tz-apia table --from 2011-12-28T12:00 --count 4 --step 24:00:00 --tz Pacific/Apia
+ephem tz-apia-to table --from 2011-12-28T21:00 --to 2012-01-02T21:00 --step 24:00:00 --tz Pacific/Apia --format json
+ephem tz-apia-sky sky --from 2011-12-28 --days 4 --tz Pacific/Apia --site -13.83,-171.76
+ephem tz-apia-sky-ics sky --from 2011-12-29 --days 3 --tz Pacific/Apia --site -13.83,-171.76 --format ics
+ephem tz-kiritimati-days table --from 1994-12-30T06:00 --count 4 --step 24:00:00 --tz Pacific/Kiritimati
+ephem tz-lord-howe table --from 2027-10-02T15:00 --count 5 --step 00:15:00 --tz Australia/Lord_Howe
+ephem tz-lord-howe-days table --from 2027-04-02T01:45 --count 3 --step 24:00:00 --tz Australia/Lord_Howe
+ephem tz-ny-far table --from 2600-03-05T00:00 --count 80 --step 06:00:00 --tz America/New_York
+ephem tz-ny-far-days table --from 2999-03-01T01:30 --count 40 --step 24:00:00 --tz America/New_York
+ephem tz-kolkata-lmt table --from 1850-01-01T00:00 --count 2 --step 24:00:00 --tz Asia/Kolkata
+ephem tz-first-east-events events --from 0001-01-01T00:00 --zone 14 --colongitude 138 --count 1
+ephem tz-first-east-sky sky --from 0001-01-01 --zone 14 --site 0,0
+ephem tz-first-east-table table --from 0001-01-01T10:00 --count 2 --step 06:00:00 --zone 14
+ephem tz-first-east-phases phases --from 0001-01-01T00:00 --count 2 --tz Asia/Tokyo
+ephem tz-first-east-utc table --from 0001-01-01T14:00 --count 2 --step 06:00:00 --zone 14
+ephem tz-first-west-sky sky --from 0001-01-01 --days 2 --zone -12 --site 0,0
 ephem iso-offset table --from 2027-01-15T21:00+05:30 --count 3 --step 01:00:00 --zone 2
 ephem iso-zulu phases --from 2027-01-15T21:00Z --count 3
 
@@ -133,6 +152,8 @@ ephem saved-site-set site --set 10.5,-20.25,100
 ephem features-plato features plato --min-diameter 50
 ephem features-json features "abul wafa" --format json
 ephem features-all features ""
+ephem nodata-features features plato
+ephem nodata-events events --from "01-01-2027 00:00:00" --count 1 --feature Plato
 for within in 2 50km; do
   ephem "terminator-$within" terminator --at 2027-01-16T00:00 --tz Europe/Brussels --within $within --min-diameter 30
 done
@@ -147,6 +168,11 @@ ephem bad-zone phases --from "01-01-2027 00:00:00" --zone 15
 ephem bad-classic-zone phases --from "01-01-2027 00:00:00" --zone 13 --model classic
 ephem bad-tz phases --from "01-01-2027 00:00:00" --tz Mars/Olympus
 ephem bad-tz-path phases --from "01-01-2027 00:00:00" --tz ../../etc/passwd
+ephem bad-tz-link phases --from "01-01-2027 00:00:00" --tz localtime
+ephem bad-tz-empty-part phases --from "01-01-2027 00:00:00" --tz Europe//Berlin
+ephem bad-tz-table phases --from "01-01-2027 00:00:00" --tz zone1970.tab
+ephem bad-tz-leap-seconds phases --from "01-01-2027 00:00:00" --tz right/Europe/Berlin
+ephem bad-tz-gap events --from 2027-03-28T02:30 --count 1 --colongitude 10 --tz Europe/Berlin
 ephem bad-model phases --from "01-01-2027 00:00:00" --model fancy
 ephem bad-feature events --from "01-01-2027 00:00:00" --count 1 --feature Copernicuss
 ephem bad-altitude events --from "01-01-2027 00:00:00" --count 1 --feature 80,0 --altitude 20
@@ -236,6 +262,13 @@ for script in "$root"/docs/screens/*.keys; do
   s=$(basename "$script" .keys)
   headless "headless-$s" --clock "04-12-1992 21:00:00" --keys "$script" --png shot.png --text shot.txt
 done
+
+# Zones whose texts take every form a number can: the main screen and F3.
+printf '" " pass:3 shot:main F3 pass shot:zone Esc pass' >"$work/zone.keys"
+for settings in '1e-08,"Tiny"' '-4.25,"Quarter"' '0.5,"Half"' '12.75,"Chatham"' '-12,"Baker"'; do
+  headless "headless-zone-${settings%%,*}" --clock "04-12-1992 21:00:00" --keys "$work/zone.keys" --png shot.png --text shot.txt
+done
+settings=""
 
 echo "$cases cases, $same identical"
 [ -z "$differ" ] && exit 0

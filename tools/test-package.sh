@@ -17,7 +17,7 @@ deb=$(ls "$work"/out/lunarcalc_*.deb)
 
 [ "$(dpkg-deb -f "$deb" Package)" = lunarcalc ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libsdl2-2.0-0 libpng16-16 zlib1g swe-basic-data tzdata; do
+for d in libsdl2-2.0-0 libpng16-16 zlib1g libcctz2 swe-basic-data tzdata; do
   printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$d\( \|$\)" || fail "Depends lacks $d: $depends"
 done
 

@@ -4,15 +4,14 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/instant.h"
+
 namespace lc {
 
-long long systemUtcSeconds() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
+long long systemUtcSeconds() { return utcNow().time_since_epoch().count(); }
 
 CivilTime civilTimeAtZone(long long utcSeconds, float zoneHours) {
-  static const long long unixEpoch = secondsSinceEpoch(CivilTime{1970, 1, 1, 0, 0, 0});
+  constexpr long long unixEpoch = (UtcSeconds{} - kFirstUtc).count();
   // A zone beyond the calendar's span (or infinite) is held to that span in
   // seconds first: llround has no result for it. NaN counts as Greenwich.
   const double span = static_cast<double>(lastSecond());

@@ -34,7 +34,12 @@ std::string escapedText(std::string_view text, std::size_t length) {
   return out;
 }
 
-std::string quotedArgument(std::string_view text) { return "\"" + escapedText(text, kQuotedLength) + "\""; }
+std::string quotedArgument(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += escapedText(text, kQuotedLength);
+  quoted += '"';
+  return quoted;
+}
 
 std::string oneLine(std::string_view message) { return escapedText(message, kMessageLength); }
 

@@ -39,7 +39,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string exponentForm(const Decimal& d) {
   std::string out(1, d.digits[0]);
-  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) {
+    out += '.';
+    out.append(d.digits, 1);
+  }
   const int e = std::abs(d.exponent);
   out += d.exponent < 0 ? "E-" : "E+";
   if (e < 10) out += '0';
@@ -47,7 +50,11 @@ std::string exponentForm(const Decimal& d) {
 }
 
 std::string fixedForm(const Decimal& d) {
-  if (d.exponent < 0) return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  if (d.exponent < 0) {
+    std::string out(1, '.');
+    out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+    return out + d.digits;
+  }
   const auto whole = static_cast<std::size_t>(d.exponent + 1);
   if (d.digits.size() <= whole) return d.digits + std::string(whole - d.digits.size(), '0');
   return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
@@ -133,13 +140,16 @@ Rounded roundDecimal(double magnitude, int decimals) {
 }
 
 std::string formatNumber(double value, const NumberField& field) {
-  if (!std::isfinite(value)) return "%" + std::string(std::isnan(value) ? "NaN" : value < 0 ? "-Inf" : "Inf");
+  if (!std::isfinite(value)) return std::string("%") + (std::isnan(value) ? "NaN" : value < 0 ? "-Inf" : "Inf");
   const Rounded r = roundDecimal(std::fabs(value), field.decimals);
   std::string body = (value < 0 && !r.zero) ? "-" : "";
   std::string whole = r.whole;
-  if (whole.empty() && field.whole > static_cast<int>(body.size())) whole = "0";
+  if (whole.empty() && field.whole > static_cast<int>(body.size())) whole.assign(1, '0');
   body += whole;
-  if (field.point) body += "." + r.fraction;
+  if (field.point) {
+    body += '.';
+    body += r.fraction;
+  }
   const auto width = static_cast<std::size_t>(field.width());
   if (body.size() > width) return "%" + body;
   return std::string(width - body.size(), ' ') + body;

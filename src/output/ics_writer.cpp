@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 
 namespace lc {
 
@@ -16,12 +17,12 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::size_t kLineOctets = 75;
 // An event without an end lasts this long (s): a zero-length event is legal
 // but some calendar programs hide it or refuse the import.
-constexpr long long kDefaultLengthSeconds = 60;
+constexpr Seconds kDefaultLength{60};
 
 // "yyyymmddThhmmssZ".
-std::string utcText(long long seconds) {
-  if (seconds < 0 || seconds > lastSecond()) throw std::out_of_range("instant outside 01-01-0001..12-31-9999");
-  const CivilTime t = civilTimeAt(seconds);
+std::string utcText(UtcSeconds at) {
+  if (at < kFirstUtc || at > kLastUtc) throw std::out_of_range("instant outside 01-01-0001..12-31-9999");
+  const CivilTime t = civilOf(at);
   char text[17];
   std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return text;
@@ -83,7 +84,7 @@ void appendFolded(std::string& out, std::string_view text) {
 
 }  // namespace
 
-IcsWriter::IcsWriter(std::ostream& out, std::string_view productId, long long stampUtcSeconds)
+IcsWriter::IcsWriter(std::ostream& out, std::string_view productId, UtcSeconds stampUtcSeconds)
     : out_(out), stamp_(utcText(stampUtcSeconds)) {
   held_.reserve(2 * kBlockBytes);
   line("BEGIN", "VCALENDAR");
@@ -96,7 +97,7 @@ IcsWriter::IcsWriter(std::ostream& out, std::string_view productId, long long st
 void IcsWriter::event(const CalendarEvent& e) {
   // Every check before the first line, so a refused event leaves no part.
   const std::string start = utcText(e.startUtcSeconds);
-  const long long end = e.endUtcSeconds.value_or(e.startUtcSeconds + kDefaultLengthSeconds);
+  const UtcSeconds end = e.endUtcSeconds.value_or(e.startUtcSeconds + kDefaultLength);
   if (end <= e.startUtcSeconds) throw std::invalid_argument("an event must end after its start");
   const std::string endText = utcText(end);
   line("BEGIN", "VEVENT");

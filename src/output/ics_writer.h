@@ -9,18 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/instant.h"
 #include "output/record_writer.h"
 
 namespace lc {
 
-// All instants are seconds since 01-01-0001 00:00:00 UTC, as in
-// core/calendar.h, and must lie in 01-01-0001 00:00:00..12-31-9999 23:59:59
+// All instants must lie in 01-01-0001 00:00:00..12-31-9999 23:59:59 UTC
 // (four-digit years); others throw std::out_of_range.
 struct CalendarEvent {
-  long long startUtcSeconds = 0;
+  UtcSeconds startUtcSeconds;
   // Later than the start (else std::invalid_argument); none gives a
   // one-minute event, which calendar programs show as a point in the day.
-  std::optional<long long> endUtcSeconds;
+  std::optional<UtcSeconds> endUtcSeconds;
   std::string summary;
   std::string description;  // empty: no DESCRIPTION line
   // What makes the event unique, e.g. "sunrise|Copernicus|9.62,-20.08|0|<instant>":
@@ -34,7 +34,7 @@ class IcsWriter {
   // productId is the PRODID text; stampUtcSeconds the time of the run, the
   // DTSTAMP of every event (the caller reads the clock, so output is
   // reproducible).
-  IcsWriter(std::ostream& out, std::string_view productId, long long stampUtcSeconds);
+  IcsWriter(std::ostream& out, std::string_view productId, UtcSeconds stampUtcSeconds);
 
   void event(const CalendarEvent& e);
   // Ends the calendar and writes what is held; call once after the last event.

@@ -36,10 +36,11 @@ char shortEscape(char c) {
 RecordFormatter::RecordFormatter(RecordFormat format, const std::vector<std::string>& keys) : format_(format) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     // Each opening is built in text_ and moved out, so keys escape as texts do.
+    text_.clear();
     if (format_ == RecordFormat::Csv) {
-      text_ = i ? "," : "";
+      if (i) text_ += ',';
     } else {
-      text_ = i ? "," : "{";
+      text_ += i ? ',' : '{';
       appendJsonText(keys[i]);
       text_ += ':';
     }

@@ -58,7 +58,7 @@ void formatRow(const TableRequest& r, const TableClock& at, RecordFormatter& rec
 
 // Rows first..first+rows-1; row i lies at --from + i steps.
 void formatRows(const TableRequest& r, long first, long rows, RecordFormatter& records) {
-  TableClock at(civilTimeAt(secondsSinceEpoch(r.from.civil) + first * r.stepSeconds), r.stepSeconds);
+  TableClock at(civilOf(localOf(r.from.civil) + first * r.stepSeconds), r.stepSeconds);
   for (long row = 0;;) {
     formatRow(r, at, records);
     if (++row == rows) return;
@@ -69,9 +69,8 @@ void formatRows(const TableRequest& r, long first, long rows, RecordFormatter& r
 }  // namespace
 
 long classicTableRows(const TableRequest& r) {
-  const long long from = secondsSinceEpoch(r.from.civil);
-  const long long last = std::min(r.lastSeconds.value_or(lastSecond()), lastSecond());
-  const long long upToLast = (last - from) / r.stepSeconds + 1;
+  const LocalSeconds last = std::min(r.lastSeconds.value_or(kLastLocal), kLastLocal);
+  const long long upToLast = (last - localOf(r.from.civil)) / r.stepSeconds + 1;
   return static_cast<long>(r.lastSeconds ? upToLast : std::min<long long>(r.count, upToLast));
 }
 

@@ -1,12 +1,14 @@
 #include "planning/commands.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 #include "classic/engine.h"
 #include "classic/phase.h"
 #include "ephemeris/precise_model.h"
@@ -28,15 +30,6 @@ namespace {
 std::string minuteText(const std::string& time) { return time.substr(0, 5); }
 
 RecordFormat recordFormatOf(OutputFormat f) { return f == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv; }
-
-// Now, in UTC seconds since 01-01-0001: the calendar export's stamp.
-long long utcNowSeconds() {
-  const std::time_t t = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  return secondsSinceEpoch(
-      CivilTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec});
-}
 
 void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesRequest& r) {
   const float zone = r.zone;
@@ -63,7 +56,7 @@ void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesReques
                  r.count, hooks);
   writer.finish();
   // The F5 list's search stops short only at the calendar's end.
-  if (found < r.count) reportFewer(err, found, r.count, "phases", lastSecond());
+  if (found < r.count) reportFewer(err, found, r.count, "phases", kLastLocal);
 }
 
 void writeClassicEvents(std::ostream& out, std::ostream& err, const EventsRequest& r) {
@@ -82,10 +75,11 @@ void writeClassicEvents(std::ostream& out, std::ostream& err, const EventsReques
     return evaluate(CivilInstant{dateTextOf(t), timeTextOf(t), zone});
   };
   int found = 0;
-  findEvents(engine, r.from.civil, civilTimeAt(r.lastSeconds), r.count, target, [&](const CivilTime& t, float value) {
+  findEvents(engine, r.from.civil, civilOf(r.lastSeconds), r.count, target, [&](const CivilTime& t, float value) {
     ++found;
-    // To the nearest minute.
-    const CivilTime shown = civilTimeAt((secondsSinceEpoch(t) + 30) / 60 * 60);
+    // To the nearest minute, within the calendar.
+    const CivilTime shown =
+        civilOf(std::min<LocalSeconds>(std::chrono::floor<std::chrono::minutes>(localOf(t) + Seconds{30}), kLastLocal));
     writer.text(dateTextOf(shown));
     writer.text(minuteText(timeTextOf(shown)));
     writer.number(value);
@@ -115,16 +109,17 @@ void writeTerminatorRecord(RecordWriter& writer, const TerminatorFeature& t) {
 
 // The Sun over the Moon at the request's instant.
 PreciseEvaluation terminatorInstant(const TerminatorRequest& r) {
-  const long long local = secondsSinceEpoch(r.at.civil);
-  long long utc = 0;
+  const LocalSeconds local = localOf(r.at.civil);
+  UtcSeconds utc;
   try {
-    utc = r.at.utcOffsetSeconds ? local - *r.at.utcOffsetSeconds : r.placing.zone->toUtc(local);
+    utc = r.at.utcOffsetSeconds ? UtcSeconds{local.time_since_epoch() - *r.at.utcOffsetSeconds}
+                                : r.placing.zone->toUtc(local);
   } catch (const TimeZoneError& e) {
     throw UsageError(std::string("--at: ") + e.what());
   }
   installedGazetteer();  // a missing gazetteer is told before the ephemeris is opened
   try {
-    return installedPreciseModel().at(julianDayOfSeconds(utc));
+    return installedPreciseModel().at(julianDayOf(utc));
   } catch (const PreciseModelError&) {
     throw UsageError("--at: " + r.at.date + " lies outside the precise model's years (0001 to 3002)");
   }
@@ -137,22 +132,22 @@ void run(std::ostream& out, std::ostream& err, const TableRequest& r) {
   writeClassicTable(out, r);
   const long rows = classicTableRows(r);
   if (!r.lastSeconds && rows < r.count)
-    err << "lunarcalc-ephem: the calendar ends at " << dateTextOf(civilTimeAt(lastSecond())) << " "
-        << timeTextOf(civilTimeAt(lastSecond())) << ": " << rows << " of " << r.count << " rows\n";
+    err << "lunarcalc-ephem: the calendar ends at " << dateTextOf(kLastInstant) << " " << timeTextOf(kLastInstant)
+        << ": " << rows << " of " << r.count << " rows\n";
 }
 
 void run(std::ostream& out, std::ostream& err, const PhasesRequest& r) {
   if (r.model == Model::Classic) return writeClassicPhases(out, err, r);
-  writePrecisePhases(out, err, installedPreciseModel(), r, utcNowSeconds());
+  writePrecisePhases(out, err, installedPreciseModel(), r, utcNow());
 }
 
 void run(std::ostream& out, std::ostream& err, const EventsRequest& r) {
   if (r.model == Model::Classic) return writeClassicEvents(out, err, r);
-  writePreciseEvents(out, err, installedPreciseModel(), r, utcNowSeconds());
+  writePreciseEvents(out, err, installedPreciseModel(), r, utcNow());
 }
 
 void run(std::ostream& out, std::ostream& err, const SkyRequest& r) {
-  writePreciseSky(out, err, installedPreciseModel(), r, utcNowSeconds());
+  writePreciseSky(out, err, installedPreciseModel(), r, utcNow());
 }
 
 void run(std::ostream& out, std::ostream&, const SiteRequest& r) {

@@ -205,9 +205,15 @@ std::filesystem::path findGazetteerFile(const std::filesystem::path& executable)
   std::error_code error;
   for (const std::filesystem::path& place : places)
     if (std::filesystem::is_regular_file(place, error)) return place;
-  std::string message = "cannot find the gazetteer " + std::string(kGazetteerFileName) + "; searched";
-  for (const std::filesystem::path& place : places) message += " " + place.string();
-  throw GazetteerError(message + " (set LUNARCALC_DATA_DIR to its directory)");
+  std::string message = "cannot find the gazetteer ";
+  message += kGazetteerFileName;
+  message += "; searched";
+  for (const std::filesystem::path& place : places) {
+    message += ' ';
+    message += place.string();
+  }
+  message += " (set LUNARCALC_DATA_DIR to its directory)";
+  throw GazetteerError(message);
 }
 
 // ---- Names ----

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instant.h"
 #include "ephemeris/precise_search.h"
 #include "planning/commands.h"
 #include "output/ics_writer.h"
@@ -52,27 +53,45 @@ class Engine {
 
 const TimeZone& zoneOf(const Placing& p) { return *p.zone; }
 
+using std::chrono::days;
+
+// A command starts at an instant whose UTC the calendar can write, or not at
+// all: a start of 01-01-0001 in a zone east of Greenwich lies before it.
+void checkWritable(const std::string& option, const std::string& shown, UtcSeconds start) {
+  if (start < kFirstUtc)
+    throw UsageError(option + ": " + shown + " lies before 01-01-0001 00:00:00 UTC, where the calendar begins");
+}
+
 // The UTC instant of a typed local one: its own offset when it came with
 // one, else the zone's.
-long long utcOf(const Instant& at, const TimeZone& zone, const std::string& option) {
-  const long long local = secondsSinceEpoch(at.civil);
-  if (at.utcOffsetSeconds) return local - *at.utcOffsetSeconds;
+UtcSeconds utcOf(const Instant& at, const TimeZone& zone, const std::string& option) {
+  const LocalSeconds local = localOf(at.civil);
+  UtcSeconds utc;
   try {
-    return zone.toUtc(local);
+    utc = at.utcOffsetSeconds ? UtcSeconds{local.time_since_epoch() - *at.utcOffsetSeconds} : zone.toUtc(local);
   } catch (const TimeZoneError& e) {
     throw UsageError(option + ": " + e.what());
   }
+  checkWritable(option, at.date + " " + at.time, utc);
+  return utc;
 }
 
 // A wall-clock time a table steps onto, when the clocks skip it, is shown at
 // the instant the clocks reach it after the gap: the offset in effect a day
-// before.
-long long utcOfSteppedLocal(long long local, const TimeZone& zone) {
+// before, read at the wall clock of then taken as UTC less its offset.
+UtcSeconds utcOfSteppedLocal(LocalSeconds local, const TimeZone& zone) {
   try {
     return zone.toUtc(local);
   } catch (const TimeZoneError&) {
-    return local - zone.utcOffsetSeconds(local - 86400 - zone.utcOffsetSeconds(local - 86400));
+    const UtcSeconds near{(local - days{1}).time_since_epoch()};
+    return UtcSeconds{local.time_since_epoch()} - zone.utcOffset(near - zone.utcOffset(near));
   }
+}
+
+// Says that a date the zone's clocks skip has no row.
+void reportSkippedDate(std::ostream& err, LocalSeconds day, const TimeZone& zone) {
+  err << "lunarcalc-ephem: " << dateTextOf(civilOf(day)) << " does not exist in " << zone.name()
+      << ": the clocks skip it, and it has no row\n";
 }
 
 // An instant as every precise row shows it: the local date and time, the
@@ -80,10 +99,11 @@ long long utcOfSteppedLocal(long long local, const TimeZone& zone) {
 struct Stamp {
   std::string date, time, utcOffset, utc;
 };
-Stamp stampOf(long long utc, const TimeZone& zone) {
-  const long long offset = zone.utcOffsetSeconds(utc);
-  const CivilTime local = civilTimeAt(utc + offset);
-  return {dateTextOf(local), timeTextOf(local), isoLocal(utc + offset, offset).substr(19), isoUtc(utc)};
+Stamp stampOf(UtcSeconds utc, const TimeZone& zone) {
+  const Seconds offset = zone.utcOffset(utc);
+  const LocalSeconds local{(utc + offset).time_since_epoch()};
+  const CivilTime shown = civilOf(local);
+  return {dateTextOf(shown), timeTextOf(shown), isoLocal(local, offset).substr(19), isoUtc(utc)};
 }
 void writeStamp(RecordWriter& w, const Stamp& s) {
   w.text(s.date);
@@ -93,18 +113,21 @@ void writeStamp(RecordWriter& w, const Stamp& s) {
 }
 const std::vector<std::string> kStampKeys = {"date", "time", "utcOffset", "utc"};
 
-long long utcSecondsOf(double julianDayUt) { return secondsOfJulianDay(julianDayUt); }
+UtcSeconds utcSecondsOf(double julianDayUt) { return utcOfJulianDay(julianDayUt); }
+
+// To the nearest minute, half a minute up.
+UtcSeconds nearestMinute(UtcSeconds t) { return std::chrono::floor<std::chrono::minutes>(t + Seconds{30}); }
 
 // The UT Julian date --from stands for, within the model's years.
 double checkedStart(Engine& engine, const Instant& from, const TimeZone& zone) {
-  const double jd = julianDayOfSeconds(utcOf(from, zone, "--from"));
+  const double jd = julianDayOf(utcOf(from, zone, "--from"));
   engine.check("--from", from.date + " " + from.time, jd);
   return jd;
 }
 
 // The searches end a day before the analytical ephemeris does, or at the
 // calendar's last second.
-double searchEnd() { return std::min(kPreciseModelEndJulianDay - 1, julianDayOfSeconds(lastSecond())); }
+double searchEnd() { return std::min(kPreciseModelEndJulianDay - 1, julianDayOf(kLastUtc)); }
 
 RecordFormat recordFormatOf(OutputFormat f) { return f == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv; }
 
@@ -119,17 +142,17 @@ std::string degreesText(double value, int decimals) {
 void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r) {
   Engine engine(model);
   const TimeZone& zone = zoneOf(r.placing);
-  const long long firstUtc = utcOf(r.from, zone, "--from");
-  engine.check("--from", r.from.date + " " + r.from.time, julianDayOfSeconds(firstUtc));
+  const UtcSeconds firstUtc = utcOf(r.from, zone, "--from");
+  engine.check("--from", r.from.date + " " + r.from.time, julianDayOf(firstUtc));
   // Whole days step the wall clock, so a row at 21:00 stays at 21:00 through
   // a change of daylight saving; shorter steps step UTC.
-  const bool localDays = r.stepSeconds == 86400;
-  const long long firstLocal = secondsSinceEpoch(r.from.civil);
+  const bool localDays = r.stepSeconds == days{1};
+  const LocalSeconds firstLocal = localOf(r.from.civil);
   auto rowUtc = [&](long i) {
-    return localDays ? utcOfSteppedLocal(firstLocal + i * 86400, zone) : firstUtc + i * r.stepSeconds;
+    return localDays ? utcOfSteppedLocal(firstLocal + days{i}, zone) : firstUtc + i * r.stepSeconds;
   };
-  const long long lastUtc = r.to ? utcOf(*r.to, zone, "--to") : rowUtc(std::max(0L, r.count - 1));
-  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOfSeconds(std::min(lastUtc, lastSecond())));
+  const UtcSeconds lastUtc = r.to ? utcOf(*r.to, zone, "--to") : rowUtc(std::max(0L, r.count - 1));
+  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOf(std::min(lastUtc, kLastUtc)));
 
   std::vector<std::string> keys = kStampKeys;
   for (const char* k : {"julianDay", "colongitude", "subsolarLatitude", "illuminatedFraction", "phaseMeasure",
@@ -142,10 +165,18 @@ void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel&
   }
   RecordWriter writer(out, r.format, keys);
   const Sky sky(model);
-  for (long row = 0; r.to || row < r.count; ++row) {
-    const long long utc = rowUtc(row);
-    if (utc > lastUtc || utc + zone.utcOffsetSeconds(utc) > lastSecond()) break;  // --to or the calendar's end
-    const double jd = julianDayOfSeconds(utc);
+  // A date the clocks skip whole (Apia's 12-30-2011) steps onto the instant
+  // of the next date's row: it has no row of its own, though --count counts it.
+  UtcSeconds next = rowUtc(0);
+  for (long step = 0; r.to || step < r.count; ++step) {
+    const UtcSeconds utc = next;
+    next = rowUtc(step + 1);
+    if (utc > lastUtc || zone.toLocal(utc) > kLastLocal) break;  // --to or the calendar's end
+    if (next <= utc) {
+      reportSkippedDate(err, firstLocal + days{step}, zone);
+      continue;
+    }
+    const double jd = julianDayOf(utc);
     const PreciseEvaluation e = engine(jd);
     writeStamp(writer, stampOf(utc, zone));
     writer.number(jd);
@@ -167,7 +198,7 @@ void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel&
 }
 
 void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel& model, const PhasesRequest& r,
-                        long long nowUtcSeconds) {
+                        UtcSeconds nowUtcSeconds) {
   Engine engine(model);
   const TimeZone& zone = zoneOf(r.placing);
   const double from = checkedStart(engine, r.from, zone);
@@ -177,7 +208,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
     IcsWriter ics(out, kProduct, nowUtcSeconds);
     findPrecisePhases(std::ref(engine), from, until, r.count, [&](Quarter q, double jd) {
       ++found;
-      const long long utc = utcSecondsOf(jd);
+      const UtcSeconds utc = utcSecondsOf(jd);
       CalendarEvent e;
       e.startUtcSeconds = utc;
       e.summary = kPhaseNames[static_cast<int>(q) / 90];
@@ -229,18 +260,18 @@ std::string summaryOf(const EventsRequest& r, const PreciseEvaluation& e) {
 
 }  // namespace
 
-void reportFewer(std::ostream& err, long found, long wanted, const char* what, long long horizonLocalSeconds) {
-  const CivilTime horizon = civilTimeAt(horizonLocalSeconds);
+void reportFewer(std::ostream& err, long found, long wanted, const char* what, LocalSeconds horizonLocal) {
+  const CivilTime horizon = civilOf(horizonLocal);
   err << "lunarcalc-ephem: found " << found << " of " << wanted << " " << what << " before " << dateTextOf(horizon)
       << " " << timeTextOf(horizon) << "\n";
 }
 
 void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel& model, const EventsRequest& r,
-                        long long nowUtcSeconds) {
+                        UtcSeconds nowUtcSeconds) {
   Engine engine(model);
   const TimeZone& zone = zoneOf(r.placing);
   const double from = checkedStart(engine, r.from, zone);
-  const double until = std::min(searchEnd(), r.to ? julianDayOfSeconds(utcOf(*r.to, zone, "--to"))
+  const double until = std::min(searchEnd(), r.to ? julianDayOf(utcOf(*r.to, zone, "--to"))
                                                   : from + static_cast<double>(kSearchHorizonDays));
   const PreciseEventTarget target = targetOf(r);
   const bool colongitude = r.kind == EventsRequest::Kind::Colongitude;
@@ -267,7 +298,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   int found = 0;
   findPreciseEvents(std::ref(engine), from, until, r.count, target, [&](double jd, double value) {
     ++found;
-    const long long utc = utcSecondsOf(jd);
+    const UtcSeconds utc = utcSecondsOf(jd);
     std::optional<Visibility> seen;
     if (withVisibility) seen = visibilityAround(altitudes, jd, *r.visibility);
     if (ics) {
@@ -275,9 +306,9 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
       e.startUtcSeconds = utc;
       e.summary = summaryOf(r, engine(jd));
       if (seen && !seen->atEvent) {
-        const long long nearest = seen->nearestUt ? utcSecondsOf(*seen->nearestUt) : 0;
+        const UtcSeconds nearest = seen->nearestUt ? utcSecondsOf(*seen->nearestUt) : UtcSeconds{};
         e.description = seen->nearestUt ? "Watchable from the site nearest at " +
-                                              isoLocal(zone.toLocal(nearest), zone.utcOffsetSeconds(nearest))
+                                              isoLocal(zone.toLocal(nearest), zone.utcOffset(nearest))
                                         : "Not watchable from the site within twelve hours";
       }
       e.uidKey = "event|" + e.summary.substr(0, e.summary.find(',')) + "|" + isoUtc(utc);
@@ -294,7 +325,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
       writer->text(seen->atEvent ? "yes" : seen->nearestUt ? "nearby" : "no");
       if (!seen->atEvent && seen->nearestUt) {
         writer->text(isoLocal(zone.toLocal(utcSecondsOf(*seen->nearestUt)),
-                              zone.utcOffsetSeconds(utcSecondsOf(*seen->nearestUt))));
+                              zone.utcOffset(utcSecondsOf(*seen->nearestUt))));
         const PreciseEvaluation then = engine(*seen->nearestUt);
         writer->number(colongitude ? then.colongitudeDeg
                                    : sunAltitudeOverDeg(then, r.feature.latitudeDeg, r.feature.longitudeDeg));
@@ -336,23 +367,23 @@ constexpr SkyEvent kSkyEvents[] = {
 // body does not rise or set that day.
 std::string minuteWithOffset(const std::optional<double>& jd, const TimeZone& zone) {
   if (!jd) return "none";
-  const long long utc = (utcSecondsOf(*jd) + 30) / 60 * 60;
-  const long long offset = zone.utcOffsetSeconds(utc);
-  const std::string iso = isoLocal(utc + offset, offset);
+  const UtcSeconds utc = nearestMinute(utcSecondsOf(*jd));
+  const Seconds offset = zone.utcOffset(utc);
+  const std::string iso = isoLocal(zone.toLocal(utc), offset);
   return iso.substr(11, 5) + iso.substr(19);
 }
 
 }  // namespace
 
 void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& model, const SkyRequest& r,
-                     long long nowUtcSeconds) {
+                     UtcSeconds nowUtcSeconds) {
   Engine engine(model);
   const TimeZone& zone = zoneOf(r.placing);
   const Site& site = *r.placing.site;
-  const long long firstDay = secondsSinceEpoch(CivilTime{r.from.civil.year, r.from.civil.month, r.from.civil.day, 0, 0, 0});
-  engine.check("--from", r.from.date, julianDayOfSeconds(utcOfSteppedLocal(firstDay, zone)));
-  engine.check("--days", "the last day",
-               julianDayOfSeconds(utcOfSteppedLocal(firstDay + (r.days - 1) * 86400LL, zone)));
+  const LocalSeconds firstDay = std::chrono::floor<days>(localOf(r.from.civil));
+  checkWritable("--from", r.from.date, utcOfSteppedLocal(firstDay, zone));
+  engine.check("--from", r.from.date, julianDayOf(utcOfSteppedLocal(firstDay, zone)));
+  engine.check("--days", "the last day", julianDayOf(utcOfSteppedLocal(firstDay + days{r.days - 1}, zone)));
   const Sky sky(model);
   std::optional<RecordWriter> writer;
   std::optional<IcsWriter> ics;
@@ -364,23 +395,28 @@ void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& m
     writer.emplace(out, recordFormatOf(r.format), keys);
   }
   for (int d = 0; d < r.days; ++d) {
-    const long long dayLocal = firstDay + d * 86400LL;
-    if (dayLocal + 86399 > lastSecond()) break;  // the calendar's last day
-    const double start = julianDayOfSeconds(utcOfSteppedLocal(dayLocal, zone));
-    const double end = julianDayOfSeconds(utcOfSteppedLocal(dayLocal + 86400, zone));
+    const LocalSeconds dayLocal = firstDay + days{d};
+    if (dayLocal > kLastLocal - days{1}) break;  // the calendar's last day
+    const UtcSeconds dayStart = utcOfSteppedLocal(dayLocal, zone), dayEnd = utcOfSteppedLocal(dayLocal + days{1}, zone);
+    if (dayEnd <= dayStart) {  // a date the clocks skip whole
+      reportSkippedDate(err, dayLocal, zone);
+      continue;
+    }
+    const double start = julianDayOf(dayStart);
+    const double end = julianDayOf(dayEnd);
     const SkyDay day = sky.skyDay(site, start, end);
     if (ics) {
       for (const SkyEvent& e : kSkyEvents) {
         if (!(day.*e.when)) continue;
         CalendarEvent c;
-        c.startUtcSeconds = (utcSecondsOf(*(day.*e.when)) + 30) / 60 * 60;
+        c.startUtcSeconds = nearestMinute(utcSecondsOf(*(day.*e.when)));
         c.summary = e.summary;
         c.uidKey = std::string("sky|") + e.key + "|" + isoUtc(c.startUtcSeconds);
         ics->event(c);
       }
       continue;
     }
-    writer->text(dateTextOf(civilTimeAt(dayLocal)));
+    writer->text(dateTextOf(civilOf(dayLocal)));
     for (const SkyEvent& e : kSkyEvents) writer->text(minuteWithOffset(day.*e.when, zone));
     writer->endRecord();
   }

@@ -8,20 +8,20 @@
 
 namespace lc {
 
+// Says on `err` that a search without --to found only `found` of the `wanted`
+// `what` before its horizon on the wall clock.
+void reportFewer(std::ostream& err, long found, long wanted, const char* what, LocalSeconds horizon);
+
 // Each writes its records to `out`; a line on `err` says when the library's
 // built-in analytical ephemeris served instants its data files do not
 // cover. Throws UsageError when an instant lies outside the model's years.
 // `nowUtcSeconds` stamps a calendar export.
-// Says on `err` that a search without --to found only `found` of the `wanted`
-// `what` before its horizon, the local instant `horizonLocalSeconds`.
-void reportFewer(std::ostream& err, long found, long wanted, const char* what, long long horizonLocalSeconds);
-
 void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r);
 void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel& model, const PhasesRequest& r,
-                        long long nowUtcSeconds);
+                        UtcSeconds nowUtcSeconds);
 void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel& model, const EventsRequest& r,
-                        long long nowUtcSeconds);
+                        UtcSeconds nowUtcSeconds);
 void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& model, const SkyRequest& r,
-                     long long nowUtcSeconds);
+                     UtcSeconds nowUtcSeconds);
 
 }  // namespace lc

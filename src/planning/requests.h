@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 #include "output/record_writer.h"
 #include "planning/site.h"
 #include "planning/time_zone.h"
@@ -44,7 +45,7 @@ struct Instant {
   std::string date;  // "mm-dd-yyyy"
   std::string time;  // "hh:mm:ss"
   CivilTime civil;
-  std::optional<long long> utcOffsetSeconds;  // an offset typed with it (ISO 8601)
+  std::optional<Seconds> utcOffsetSeconds;  // an offset typed with it (ISO 8601)
 };
 
 struct Feature {
@@ -68,9 +69,9 @@ struct TableRequest {
   Placing placing;
   Instant from;
   std::optional<Instant> to;             // inclusive
-  std::optional<long long> lastSeconds;  // --to as local seconds since 01-01-0001
+  std::optional<LocalSeconds> lastSeconds;  // --to on the wall clock
   long count = 0;                        // without --to
-  long long stepSeconds = 0;  // 1..86400
+  Seconds stepSeconds{0};  // 1 s..24 h
   std::optional<Feature> feature;
   RecordFormat format = RecordFormat::Csv;
 };
@@ -93,7 +94,7 @@ struct EventsRequest {
   Placing placing;
   Instant from;
   std::optional<Instant> to;  // inclusive; else up to the calendar's end
-  long long lastSeconds = 0;  // --to, or the calendar's end, as local seconds
+  LocalSeconds lastSeconds;  // --to, or the calendar's end, on the wall clock
   int count = 0;              // at most this many
   double colongitudeDeg = 0;
   Feature feature;

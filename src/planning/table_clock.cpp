@@ -4,8 +4,6 @@ namespace lc {
 
 namespace {
 
-constexpr long long kSecondsPerDay = 86400;
-
 // Writes `value` zero-padded to `width` digits at `at`.
 void writeDigits(char* at, int value, int width) {
   for (int i = width - 1; i >= 0; --i) {
@@ -16,22 +14,21 @@ void writeDigits(char* at, int value, int width) {
 
 }  // namespace
 
-TableClock::TableClock(const CivilTime& from, long long stepSeconds)
-    : seconds_(secondsSinceEpoch(from)), step_(stepSeconds) {
+TableClock::TableClock(const CivilTime& from, Seconds step) : at_(localOf(from)), step_(step) {
   writeTexts();
 }
 
 bool TableClock::advance() {
-  if (seconds_ + step_ > lastSecond()) return false;
-  seconds_ += step_;
+  if (at_ > kLastLocal - step_) return false;
+  at_ += step_;
   writeTexts();
   return true;
 }
 
 void TableClock::writeTexts() {
-  if (const long long day = seconds_ / kSecondsPerDay; day != day_) {
-    // The calendar walk (up to 399 years a call) runs once a day, not once a row.
-    const CivilTime t = civilTimeAt(day * kSecondsPerDay);
+  if (const auto day = std::chrono::floor<std::chrono::days>(at_); day != day_) {
+    // The date's fields are worked out once a day, not once a row.
+    const CivilTime t = civilOf(LocalSeconds{day});
     writeDigits(date_, t.month, 2);
     date_[2] = '-';
     writeDigits(date_ + 3, t.day, 2);
@@ -39,7 +36,7 @@ void TableClock::writeTexts() {
     writeDigits(date_ + 6, t.year, 4);
     day_ = day;
   }
-  const auto second = static_cast<int>(seconds_ % kSecondsPerDay);
+  const auto second = static_cast<int>((at_ - day_).count());
   writeDigits(time_, second / 3600, 2);
   time_[2] = ':';
   writeDigits(time_ + 3, second / 60 % 60, 2);

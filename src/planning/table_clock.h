@@ -1,20 +1,21 @@
 #pragma once
-// The instants of a table, stepped in whole seconds since 01-01-0001: the
+// The instants of a table on its wall clock, stepped in whole seconds: the
 // same instants, texts and end of the calendar as the clock advance gives,
 // without parsing and printing the texts at every step.
 
 #include <string_view>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 
 namespace lc {
 
 class TableClock {
  public:
-  // stepSeconds is 1..86400 (24:00:00 is one day of 86400 s).
-  TableClock(const CivilTime& from, long long stepSeconds);
+  // The step is 1 s..24 h (24:00:00 is one day).
+  TableClock(const CivilTime& from, Seconds step);
 
-  long long seconds() const { return seconds_; }
+  LocalSeconds seconds() const { return at_; }
   std::string_view dateText() const { return {date_, sizeof date_}; }  // "mm-dd-yyyy"
   std::string_view timeText() const { return {time_, sizeof time_}; }  // "hh:mm:ss"
 
@@ -25,9 +26,9 @@ class TableClock {
  private:
   void writeTexts();
 
-  long long seconds_;
-  long long step_;
-  long long day_ = -1;  // the day the date text shows; a step within it keeps the text
+  LocalSeconds at_;
+  Seconds step_;
+  std::chrono::local_days day_{std::chrono::days::min()};  // the day the date text shows
   char date_[10] = {};
   char time_[8] = {};
 };

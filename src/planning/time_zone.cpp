@@ -1,59 +1,33 @@
 #include "planning/time_zone.h"
 
+#include <cctz/civil_time.h>
+#include <cctz/time_zone.h>
+#include <cctz/zone_info_source.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <limits>
+#include <functional>
+#include <iostream>
 #include <sstream>
-#include <vector>
 
 namespace lc {
 
 namespace {
 
-constexpr long long kSecondsPerDay = 86400;
-constexpr long long kNever = std::numeric_limits<long long>::max();
-constexpr long long kAlways = std::numeric_limits<long long>::min();
-// Wider than any offset of the database (under 26 h), so that a wall-clock
-// time's instants lie within this of it.
-constexpr long long kOffsetReach = 2 * kSecondsPerDay;
+using namespace std::chrono_literals;
+
 constexpr const char* kZoneDirectory = "/usr/share/zoneinfo";
 
-long long floorDiv(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-// Days from 01-01-0001 to January 1 of any year, also outside 1..9999 (the
-// footer rule is evaluated a few years either side of an instant).
-long long daysBeforeYear(long long year) {
-  const long long y = year - 1;
-  return 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400);
-}
-
-long long yearOfDay(long long day) {
-  long long year = floorDiv(day * 400, 146097) + 1;  // within a year of the answer
-  while (daysBeforeYear(year + 1) <= day) ++year;
-  while (daysBeforeYear(year) > day) --year;
-  return year;
-}
-
-long long daysBeforeMonth(long long year, int month) {
-  long long days = daysBeforeYear(year);
-  for (int m = 1; m < month; ++m) days += daysInMonth(m, static_cast<int>(year));
-  return days;
-}
-
-// 0 for Sunday; 01-01-0001 was a Monday.
-int weekdayOfDay(long long day) { return static_cast<int>(day + 1 - floorDiv(day + 1, 7) * 7); }
-
-// "+05:30", "-09:30", "+00:00", "+05:30:15" for seconds east of UTC.
-std::string offsetText(long long offset) {
-  const char sign = offset < 0 ? '-' : '+';
-  const long long a = std::llabs(offset);
+// "+05:30", "-09:30", "+00:00", "+05:30:15" for an offset east of UTC.
+std::string offsetText(Seconds offset) {
+  const char sign = offset < 0s ? '-' : '+';
+  const long long a = std::llabs(offset.count());
   char buf[32];
   if (a % 60 == 0) {
     std::snprintf(buf, sizeof buf, "%c%02lld:%02lld", sign, a / 3600, a / 60 % 60);
@@ -64,303 +38,133 @@ std::string offsetText(long long offset) {
 }
 
 // "02:30" for a wall-clock time, "02:30:15" when it has seconds.
-std::string clockText(long long localSeconds) {
-  const CivilTime t = civilTimeAt(localSeconds);
+std::string clockText(LocalSeconds t) {
+  const CivilTime c = civilOf(t);
   char buf[32];
-  if (t.second == 0) {
-    std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour, t.minute);
+  if (c.second == 0) {
+    std::snprintf(buf, sizeof buf, "%02d:%02d", c.hour, c.minute);
   } else {
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", c.hour, c.minute, c.second);
   }
   return buf;
 }
 
 // "from 02:00 to 03:00" for a change of the clocks; the dates too when the
 // change skips a whole date, as in Kiribati on 12-31-1994.
-std::string changeText(long long fromLocal, long long toLocal) {
-  if (floorDiv(fromLocal, kSecondsPerDay) == floorDiv(toLocal, kSecondsPerDay)) {
-    return "from " + clockText(fromLocal) + " to " + clockText(toLocal);
+std::string changeText(LocalSeconds from, LocalSeconds to) {
+  if (std::chrono::floor<std::chrono::days>(from) == std::chrono::floor<std::chrono::days>(to)) {
+    return "from " + clockText(from) + " to " + clockText(to);
   }
-  return "from " + dateTextOf(civilTimeAt(fromLocal)) + " " + clockText(fromLocal) + " to " +
-         dateTextOf(civilTimeAt(toLocal)) + " " + clockText(toLocal);
+  return "from " + dateTextOf(civilOf(from)) + " " + clockText(from) + " to " + dateTextOf(civilOf(to)) + " " +
+         clockText(to);
 }
 
-}  // namespace
+// CCTZ's civil times count from its own fields; a wall-clock instant is a
+// count of seconds from 1970-01-01 00:00:00 of that clock.
+const cctz::civil_second kCivilEpoch(1970, 1, 1, 0, 0, 0);
+cctz::civil_second civilSecondOf(LocalSeconds t) { return kCivilEpoch + t.time_since_epoch().count(); }
+LocalSeconds wallClockOf(const cctz::civil_second& c) { return LocalSeconds{Seconds{c - kCivilEpoch}}; }
 
 // ---------------------------------------------------------------------------
-// The footer rule: a POSIX TZ string such as "EST5EDT,M3.2.0,M11.1.0",
-// "<+14>-14" or "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", with the
-// extensions of RFC 8536 (rule times of -167..167 h).
+// CCTZ reads every zone's bytes through the source below: the bytes the
+// checks of named() chose, or those a caller of fromTzif() gave. It never
+// falls back to opening files by name itself.
 
-namespace {
-
-struct RuleDate {
-  char form = 'M';        // 'M' month.week.weekday, 'J' day 1..365 without Feb 29, 'n' day 0..365
-  int month = 0;          // 1..12 for 'M'
-  int week = 0;           // 1..5, 5 the last, for 'M'
-  int day = 0;            // weekday 0..6 (Sunday 0) for 'M', day of the year otherwise
-  long long time = 7200;  // seconds after local midnight, by the clock in effect before the change
+// The zone being loaded on this thread. CCTZ asks for the source from within
+// load_time_zone(), on the calling thread, once for each key it has not met:
+// the key holds the bytes, so that different bytes under one name are
+// different zones.
+struct PendingZone {
+  const std::string* key = nullptr;
+  std::string_view contents;
 };
+thread_local PendingZone pendingZone;
 
-struct FooterRule {
-  long long standardOffset = 0;  // seconds east of UTC
-  bool daylight = false;
-  long long daylightOffset = 0;
-  RuleDate start, end;  // daylight saving starts and ends
-};
-
-class FooterParser {
+class BytesSource : public cctz::ZoneInfoSource {
  public:
-  explicit FooterParser(std::string_view text) : text_(text) {}
-
-  FooterRule parse() {
-    FooterRule rule;
-    skipName();
-    rule.standardOffset = -clockValue(24);  // POSIX counts west of Greenwich
-    if (done()) return rule;
-    rule.daylight = true;
-    skipName();
-    rule.daylightOffset = done() || peek() == ',' ? rule.standardOffset + 3600 : -clockValue(24);
-    // The database writes out the change dates of every daylight rule; a rule
-    // without them is not one of its files.
-    expect(',');
-    rule.start = date();
-    expect(',');
-    rule.end = date();
-    if (!done()) fail();
-    return rule;
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(void* to, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size() - pos_);
+    if (count > 0) std::memcpy(to, bytes_.data() + pos_, count);
+    pos_ += count;
+    return count;
+  }
+  int Skip(std::size_t offset) override {
+    if (offset > bytes_.size() - pos_) return -1;
+    pos_ += offset;
+    return 0;
   }
 
  private:
-  bool done() const { return pos_ == text_.size(); }
-  char peek() const { return done() ? '\0' : text_[pos_]; }
-  [[noreturn]] void fail() const { throw TimeZoneError("unreadable rule \"" + std::string(text_) + "\""); }
-  void expect(char c) {
-    if (peek() != c) fail();
-    ++pos_;
-  }
-
-  // "EST" (three or more letters) or "<+0530>".
-  void skipName() {
-    const std::size_t from = pos_;
-    if (peek() == '<') {
-      while (!done() && peek() != '>') ++pos_;
-      expect('>');
-      if (pos_ - from < 5) fail();  // '<', three characters, '>'
-      return;
-    }
-    while (std::isalpha(static_cast<unsigned char>(peek()))) ++pos_;
-    if (pos_ - from < 3) fail();
-  }
-
-  int number(int most) {
-    if (!std::isdigit(static_cast<unsigned char>(peek()))) fail();
-    int value = 0;
-    while (std::isdigit(static_cast<unsigned char>(peek()))) {
-      value = value * 10 + (text_[pos_++] - '0');
-      if (value > most) fail();
-    }
-    return value;
-  }
-
-  // [+-]hh[:mm[:ss]] in seconds, hours up to `mostHours`.
-  long long clockValue(int mostHours) {
-    long long sign = 1;
-    if (peek() == '+' || peek() == '-') sign = text_[pos_++] == '-' ? -1 : 1;
-    long long seconds = number(mostHours) * 3600LL;
-    if (peek() == ':') {
-      ++pos_;
-      seconds += number(59) * 60;
-      if (peek() == ':') {
-        ++pos_;
-        seconds += number(59);
-      }
-    }
-    return sign * seconds;
-  }
-
-  RuleDate date() {
-    RuleDate d;
-    if (peek() == 'M') {
-      ++pos_;
-      d.month = number(12);
-      expect('.');
-      d.week = number(5);
-      expect('.');
-      d.day = number(6);
-      if (d.month < 1 || d.week < 1) fail();
-    } else if (peek() == 'J') {
-      ++pos_;
-      d.form = 'J';
-      d.day = number(365);
-      if (d.day < 1) fail();
-    } else {
-      d.form = 'n';
-      d.day = number(365);
-    }
-    if (peek() == '/') {
-      ++pos_;
-      d.time = clockValue(167);
-    }
-    return d;
-  }
-
-  std::string_view text_;
+  std::string bytes_;
   std::size_t pos_ = 0;
 };
 
-// The day (from 01-01-0001) a rule date falls on in a year.
-long long dayOfRule(const RuleDate& d, long long year) {
-  if (d.form == 'n') return daysBeforeYear(year) + d.day;
-  if (d.form == 'J') {
-    const bool afterLeapDay = isLeapYear(static_cast<int>(year)) && d.day >= 60;
-    return daysBeforeYear(year) + d.day - 1 + (afterLeapDay ? 1 : 0);
-  }
-  const long long first = daysBeforeMonth(year, d.month);
-  long long day = first + (d.day - weekdayOfDay(first) + 7) % 7 + (d.week - 1) * 7;
-  const long long length = daysInMonth(d.month, static_cast<int>(year));
-  while (day >= first + length) day -= 7;  // week 5 is the last of the month
-  return day;
-}
-
-struct Change {
-  long long at;      // UTC seconds
-  long long offset;  // in effect from then on
-};
-
-// The interval of a daylight rule around a UTC instant. The changes of two
-// years either side bound it, whatever the instant's year and the rule times.
-TimeZone::Interval footerInterval(const FooterRule& rule, long long utc) {
-  if (!rule.daylight) return {kAlways, kNever, rule.standardOffset};
-  const long long year = yearOfDay(floorDiv(utc + rule.standardOffset, kSecondsPerDay));
-  std::vector<Change> changes;
-  for (long long y = year - 2; y <= year + 2; ++y) {
-    changes.push_back(
-        {dayOfRule(rule.start, y) * kSecondsPerDay + rule.start.time - rule.standardOffset, rule.daylightOffset});
-    changes.push_back(
-        {dayOfRule(rule.end, y) * kSecondsPerDay + rule.end.time - rule.daylightOffset, rule.standardOffset});
-  }
-  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.at < b.at; });
-  const auto next =
-      std::upper_bound(changes.begin(), changes.end(), utc, [](long long t, const Change& c) { return t < c.at; });
-  const Change& current = *std::prev(next);
-  return {current.at, next->at, current.offset};
+std::unique_ptr<cctz::ZoneInfoSource> pendingSource(
+    const std::string& key, const std::function<std::unique_ptr<cctz::ZoneInfoSource>(const std::string&)>&) {
+  if (pendingZone.key == nullptr || key != *pendingZone.key) return nullptr;
+  return std::make_unique<BytesSource>(pendingZone.contents);
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// The TZif file (RFC 8536): the version 2+ data block with 64-bit transition
-// times, its local time types, and the footer rule.
+}  // namespace lc
+
+namespace cctz_extension {
+ZoneInfoSourceFactory zone_info_source_factory = lc::pendingSource;
+}  // namespace cctz_extension
+
+namespace lc {
+
+// The Gregorian calendar repeats after 400 years, 146097 days to the day.
+constexpr Seconds kGregorianCycle = std::chrono::days{146097};
 
 struct TimeZone::Rules {
-  std::vector<long long> transitions;  // UTC seconds, ascending
-  std::vector<long long> offsets;      // in effect from each transition on
-  long long firstOffset = 0;           // local time type 0, before the first transition
-  std::optional<FooterRule> footer;    // after the last transition
+  explicit Rules(cctz::time_zone z);
+  cctz::time_zone zone;
+  // CCTZ lists the changes of a zone whose daylight rule goes on for 400
+  // years past the file's last one, and answers later lookups from 400
+  // Gregorian years before; the intervals follow it from the last change
+  // listed. Such a zone's offset changes within a year after it.
+  std::optional<UtcSeconds> repeatsFrom;
 };
+
+TimeZone::Rules::Rules(cctz::time_zone z) : zone(z) {
+  cctz::time_zone::civil_transition last;
+  if (!zone.prev_transition(kLastUtc, &last)) return;
+  const UtcSeconds at = zone.lookup(last.to).trans;
+  const int offset = zone.lookup(at).offset;
+  for (int month = 1; month <= 12; ++month) {
+    if (zone.lookup(at + month * std::chrono::days{30}).offset != offset) repeatsFrom = at;
+  }
+}
 
 namespace {
 
-// Seconds from 01-01-0001 to 01-01-1970, where TZif times count from.
-constexpr long long kUnixEpoch = 719162 * kSecondsPerDay;
-
-class TzifReader {
+// CCTZ reports a rule for later years that it cannot use on std::clog, and
+// loads the zone without it; taken here, such a report makes the file
+// damaged. Zones are loaded before a command starts its threads.
+class CctzReports {
  public:
-  TzifReader(const std::string& name, std::string_view bytes) : name_(name), bytes_(bytes) {}
-
-  TimeZone::Rules read() {
-    const Counts legacy = header();
-    if (version_ < '2') fail("a version 1 file, without 64-bit times");
-    skip(legacy.times * 5 + legacy.types * 6 + legacy.chars + legacy.leaps * 8 + legacy.standard + legacy.universal);
-    const Counts counts = header();
-    if (counts.types == 0 || counts.chars == 0) fail("no local time types");
-    if (counts.leaps != 0) fail("leap seconds are counted in its times");
-    TimeZone::Rules rules;
-    std::vector<long long> times;
-    for (std::size_t i = 0; i < counts.times; ++i) times.push_back(kUnixEpoch + signedValue(8));
-    std::vector<std::size_t> typeOfTime;
-    for (std::size_t i = 0; i < counts.times; ++i) typeOfTime.push_back(byte());
-    std::vector<long long> typeOffsets;
-    for (std::size_t i = 0; i < counts.types; ++i) typeOffsets.push_back(localTimeType());
-    skip(counts.chars + counts.standard + counts.universal);
-    for (std::size_t i = 0; i < counts.times; ++i) {
-      if (typeOfTime[i] >= typeOffsets.size()) fail("a transition to a missing local time type");
-      if (i > 0 && times[i] <= times[i - 1]) fail("transitions out of order");
-      rules.offsets.push_back(typeOffsets[typeOfTime[i]]);
-    }
-    rules.transitions = std::move(times);
-    rules.firstOffset = typeOffsets.front();
-    rules.footer = footer();
-    return rules;
-  }
+  explicit CctzReports(std::ostream& to) : kept_(std::clog.rdbuf(to.rdbuf())) {}
+  ~CctzReports() { std::clog.rdbuf(kept_); }
+  CctzReports(const CctzReports&) = delete;
+  CctzReports& operator=(const CctzReports&) = delete;
 
  private:
-  struct Counts {
-    std::size_t universal, standard, leaps, times, types, chars;  // sizes, not to wrap when multiplied
-  };
-
-  [[noreturn]] void fail(const std::string& why) const {
-    throw TimeZoneError("the time zone file of " + name_ + " is damaged: " + why);
-  }
-  std::string_view take(std::size_t count) {
-    if (bytes_.size() - pos_ < count) fail("it ends early");
-    const std::string_view part = bytes_.substr(pos_, count);
-    pos_ += count;
-    return part;
-  }
-  void skip(std::size_t count) { take(count); }
-  std::size_t byte() { return static_cast<unsigned char>(take(1)[0]); }
-  std::uint64_t unsignedValue(std::size_t width) {
-    std::uint64_t value = 0;
-    for (const char c : take(width)) value = value << 8 | static_cast<unsigned char>(c);
-    return value;
-  }
-  // Big-endian two's complement of 4 or 8 bytes.
-  long long signedValue(std::size_t width) {
-    const std::uint64_t value = unsignedValue(width);
-    if (width == 4) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-    return static_cast<long long>(value);
-  }
-
-  Counts header() {
-    if (take(4) != "TZif") fail("not a TZif file");
-    version_ = take(1)[0];
-    skip(15);
-    Counts c{};
-    for (std::size_t* field : {&c.universal, &c.standard, &c.leaps, &c.times, &c.types, &c.chars}) {
-      *field = static_cast<std::size_t>(unsignedValue(4));
-    }
-    return c;
-  }
-
-  // The offset of one local time type; its daylight flag and abbreviation
-  // are not needed.
-  long long localTimeType() {
-    const long long offset = signedValue(4);
-    if (offset <= -26 * 3600 || offset >= 26 * 3600) fail("an offset of more than a day");
-    skip(2);
-    return offset;
-  }
-
-  std::optional<FooterRule> footer() {
-    if (take(1) != "\n") fail("no footer");
-    const std::size_t end = bytes_.find('\n', pos_);
-    if (end == std::string_view::npos) fail("an unterminated footer");
-    const std::string_view text = take(end - pos_);
-    if (text.empty()) return std::nullopt;
-    try {
-      return FooterParser(text).parse();
-    } catch (const TimeZoneError& e) {
-      fail(e.what());
-    }
-  }
-
-  std::string name_;
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-  char version_ = '\0';
+  std::streambuf* kept_;
 };
+
+// CCTZ's first line, without the key it names the zone by (name and bytes),
+// in printable characters.
+std::string reportOf(std::string said, const std::string& key) {
+  for (std::size_t at = said.find(key); at != std::string::npos; at = said.find(key)) said.erase(at, key.size());
+  said = said.substr(0, said.find('\n'));
+  std::string out;
+  for (const char c : said) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  const std::size_t start = out.find_first_not_of(": ");
+  return start == std::string::npos ? "CCTZ cannot use its rule for later years" : out.substr(start);
+}
 
 // Whether a zone name can only mean a file inside the database directory.
 bool isSafeZoneName(const std::string& name) {
@@ -388,6 +192,7 @@ std::string zoneFileContents(const std::string& name) {
   contents << in.rdbuf();
   if (!in) throw TimeZoneError("cannot read the time zone file of " + name);
   const std::string bytes = contents.str();
+  // The database's other files (zone.tab, tzdata.zi, leapseconds) are not zones.
   if (bytes.compare(0, 4, "TZif") != 0) throw unknown();
   return bytes;
 }
@@ -403,58 +208,68 @@ TimeZone TimeZone::fixedHours(double hours) {
     std::snprintf(text, sizeof text, "%g", hours);
     throw TimeZoneError(std::string("a fixed zone is -12 to +14 hours from UTC, not ") + text);
   }
-  auto rules = std::make_shared<Rules>();
-  rules->firstOffset = std::llround(hours * 3600);
-  std::string name = "UTC" + offsetText(rules->firstOffset);
-  return TimeZone(std::move(name), std::move(rules));
+  const Seconds offset{std::llround(hours * 3600)};
+  return TimeZone("UTC" + offsetText(offset), std::make_shared<Rules>(cctz::fixed_time_zone(offset)));
 }
 
 TimeZone TimeZone::named(const std::string& name) { return fromTzif(name, zoneFileContents(name)); }
 
 TimeZone TimeZone::fromTzif(const std::string& name, std::string_view contents) {
-  return TimeZone(name, std::make_shared<Rules>(TzifReader(name, contents).read()));
+  std::string key = name;
+  key += '\0';
+  key.append(contents);
+  pendingZone = {&key, contents};
+  cctz::time_zone zone;
+  std::ostringstream said;
+  bool loaded = false;
+  {
+    const CctzReports reports(said);
+    loaded = cctz::load_time_zone(key, &zone);
+  }
+  pendingZone = {};
+  if (!loaded) throw TimeZoneError("the time zone file of " + name + " is damaged: CCTZ cannot read it");
+  if (!said.str().empty())
+    throw TimeZoneError("the time zone file of " + name + " is damaged: CCTZ: " + reportOf(said.str(), key));
+  return TimeZone(name, std::make_shared<Rules>(zone));
 }
 
 std::string TimeZone::name() const { return name_; }
 
-TimeZone::Interval TimeZone::intervalAt(long long utc) const {
-  const Rules& r = *rules_;
-  const auto& times = r.transitions;
-  const auto next = std::upper_bound(times.begin(), times.end(), utc);
-  if (next == times.begin() && !times.empty()) return {kAlways, times.front(), r.firstOffset};
-  if (next != times.end()) {
-    const auto i = static_cast<std::size_t>(next - times.begin()) - 1;
-    return {times[i], *next, r.offsets[i]};
+// The offset at t, from the transition at or before t to the next one.
+// CCTZ gives each transition as the wall clock just before and just after
+// it; the instant is the one the clock shows at the offset on that side.
+TimeZone::Interval TimeZone::intervalAt(UtcSeconds t) const {
+  if (rules_->repeatsFrom && t >= *rules_->repeatsFrom) {
+    const auto cycles = (t - *rules_->repeatsFrom) / kGregorianCycle + 1;
+    Interval earlier = intervalAt(t - cycles * kGregorianCycle);
+    earlier.start += cycles * kGregorianCycle;
+    earlier.end += cycles * kGregorianCycle;
+    return earlier;
   }
-  const long long last = times.empty() ? kAlways : times.back();
-  if (!r.footer) return {last, kNever, times.empty() ? r.firstOffset : r.offsets.back()};
-  Interval interval = footerInterval(*r.footer, utc);
-  interval.start = std::max(interval.start, last);
+  const cctz::time_zone& zone = rules_->zone;
+  Interval interval{UtcSeconds::min(), UtcSeconds::max(), Seconds{zone.lookup(t).offset}};
+  const auto instantAt = [&](const cctz::civil_second& shown) {
+    return UtcSeconds{wallClockOf(shown).time_since_epoch() - interval.offset};
+  };
+  cctz::time_zone::civil_transition change;
+  if (zone.prev_transition(t + 1s, &change)) interval.start = instantAt(change.to);
+  if (zone.next_transition(t, &change)) interval.end = instantAt(change.from);
   return interval;
 }
 
-long long TimeZone::utcOffsetSeconds(long long utc) const {
-  if (utc < cached_.start || utc >= cached_.end) cached_ = intervalAt(utc);
+Seconds TimeZone::utcOffset(UtcSeconds t) const {
+  if (t < cached_.start || t >= cached_.end) cached_ = intervalAt(t);
   return cached_.offset;
 }
 
-long long TimeZone::toUtc(long long local) const {
-  // The intervals from a little before the earliest instant the wall-clock
-  // time can be, in order: the first that shows it holds its first
-  // occurrence; a change that jumps over it is a gap. One of the two comes
-  // before the wall clock has passed it.
-  Interval i = intervalAt(local - kOffsetReach);
-  while (true) {
-    const long long utc = local - i.offset;
-    if (utc >= i.start && utc < i.end) return utc;
-    const Interval next = intervalAt(i.end);
-    const long long from = i.end + i.offset, to = i.end + next.offset;
-    if (local >= from && local < to) {
-      throw TimeZoneError(clockText(local) + " does not exist on " + dateTextOf(civilTimeAt(local)) + " in " + name_ +
-                          ": the clocks go " + changeText(from, to));
-    }
-    i = next;
+UtcSeconds TimeZone::toUtc(LocalSeconds t) const {
+  const cctz::time_zone::civil_lookup found = rules_->zone.lookup(civilSecondOf(t));
+  if (found.kind == cctz::time_zone::civil_lookup::SKIPPED) {
+    const LocalSeconds from{(found.trans + utcOffset(found.trans - 1s)).time_since_epoch()};
+    throw TimeZoneError(clockText(t) + " does not exist on " + dateTextOf(civilOf(t)) + " in " + name_ +
+                        ": the clocks go " + changeText(from, toLocal(found.trans)));
   }
+  return found.pre;  // the earlier of two when the clocks show t twice
 }
 
 // ---------------------------------------------------------------------------
@@ -485,7 +300,7 @@ class IsoParser {
     }
     if (peek() == 'Z') {
       ++pos_;
-      instant.utcOffsetSeconds = 0;
+      instant.utcOffsetSeconds = Seconds{0};
     } else if (peek() == '+' || peek() == '-') {
       instant.utcOffsetSeconds = offset();
     }
@@ -515,8 +330,8 @@ class IsoParser {
     return value;
   }
 
-  // [+-]hh:mm[:ss] in seconds east of UTC.
-  long long offset() {
+  // [+-]hh:mm[:ss] east of UTC.
+  Seconds offset() {
     const long long sign = text_[pos_++] == '-' ? -1 : 1;
     long long seconds = number(2, 0, 23, "offset's hours") * 3600LL;
     expect(':');
@@ -525,7 +340,7 @@ class IsoParser {
       ++pos_;
       seconds += number(2, 0, 59, "offset's seconds");
     }
-    return sign * seconds;
+    return Seconds{sign * seconds};
   }
 
   const std::string& text_;
@@ -539,8 +354,7 @@ IsoInstant parseIsoInstant(const std::string& text) { return IsoParser(text).par
 namespace {
 
 // "2027-01-15T21:00:00".
-std::string isoCivil(long long seconds) {
-  const CivilTime t = civilTimeAt(seconds);
+std::string isoCivil(const CivilTime& t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return buf;
@@ -548,10 +362,8 @@ std::string isoCivil(long long seconds) {
 
 }  // namespace
 
-std::string isoLocal(long long localSeconds, long long utcOffsetSeconds) {
-  return isoCivil(localSeconds) + offsetText(utcOffsetSeconds);
-}
+std::string isoLocal(LocalSeconds t, Seconds utcOffset) { return isoCivil(civilOf(t)) + offsetText(utcOffset); }
 
-std::string isoUtc(long long utcSeconds) { return isoCivil(utcSeconds) + "Z"; }
+std::string isoUtc(UtcSeconds t) { return isoCivil(civilOf(t)) + "Z"; }
 
 }  // namespace lc

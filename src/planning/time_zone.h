@@ -1,9 +1,9 @@
 #pragma once
-// The time zones of the planning tool's instants: a fixed offset from UTC, or
-// a zone of the system's tz database (/usr/share/zoneinfo) with its daylight
-// saving followed date by date; and the ISO 8601 texts of instants. Instants
-// are seconds since 01-01-0001 00:00:00 as in core/calendar.h, either of UTC
-// or of the zone's wall clock ("local seconds").
+// The time zones of the planner's instants: a fixed offset from UTC, or a
+// zone of the system's tz database (/usr/share/zoneinfo) with its daylight
+// saving followed date by date, read and evaluated by CCTZ; and the ISO 8601
+// texts of instants. A zone turns UTC instants into wall-clock ones and back
+// (core/instant.h).
 
 #include <memory>
 #include <optional>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 
 namespace lc {
 
@@ -30,34 +31,32 @@ class TimeZone {
   // regular TZif files under /usr/share/zoneinfo count: names with "." or
   // empty parts, absolute paths and links leading out of it are unknown.
   static TimeZone named(const std::string& name);
-  // The zone a TZif file's contents (version 2 or later, no leap seconds)
-  // describe, under the given name.
+  // The zone a TZif file's contents describe, under the given name; a file
+  // CCTZ cannot read is "the time zone file of NAME is damaged".
   static TimeZone fromTzif(const std::string& name, std::string_view contents);
 
   std::string name() const;
 
-  // Seconds east of UTC in effect at a UTC instant. The file's first local
-  // time type holds before its first transition; after its last, the footer
-  // rule. Remembers the interval between transitions the instant fell in, so
-  // that stepping through a table costs a comparison a row: one TimeZone per
-  // thread.
-  long long utcOffsetSeconds(long long utcSeconds) const;
+  // The offset east of UTC in effect at a UTC instant. Remembers the
+  // interval between transitions the instant fell in, so that stepping
+  // through a table costs a comparison a row: one TimeZone per thread.
+  Seconds utcOffset(UtcSeconds t) const;
   // The wall clock at a UTC instant.
-  long long toLocal(long long utcSeconds) const { return utcSeconds + utcOffsetSeconds(utcSeconds); }
+  LocalSeconds toLocal(UtcSeconds t) const { return LocalSeconds{(t + utcOffset(t)).time_since_epoch()}; }
   // The UTC instant of a wall-clock time. A time the clocks show twice (when
   // they are set back) is its first occurrence, the earlier instant; a time
   // they skip (when they are set forward) is a TimeZoneError naming the gap.
-  long long toUtc(long long localSeconds) const;
+  UtcSeconds toUtc(LocalSeconds t) const;
 
-  struct Rules;  // the file's transitions and footer rule, shared by copies
+  struct Rules;  // CCTZ's zone, shared by copies
   struct Interval {
-    long long start = 0, end = 0;  // UTC seconds, end excluded
-    long long offset = 0;          // seconds east of UTC
+    UtcSeconds start, end;  // end excluded
+    Seconds offset{0};      // east of UTC
   };
 
  private:
   TimeZone(std::string name, std::shared_ptr<const Rules> rules);
-  Interval intervalAt(long long utcSeconds) const;
+  Interval intervalAt(UtcSeconds t) const;
 
   std::string name_;
   std::shared_ptr<const Rules> rules_;
@@ -69,15 +68,15 @@ class TimeZone {
 // ("-09:30", "+05:30:15"). Years 0001..9999.
 struct IsoInstant {
   CivilTime local;
-  std::optional<long long> utcOffsetSeconds;  // when the text gives one
+  std::optional<Seconds> utcOffsetSeconds;  // when the text gives one
 };
 // Throws TimeZoneError naming the text when it is not such an instant.
 IsoInstant parseIsoInstant(const std::string& text);
 
-// "2027-01-15T21:00:00+01:00" for local seconds shown at a UTC offset
+// "2027-01-15T21:00:00+01:00" for a wall-clock time shown at a UTC offset
 // ("+00:00" for none, "+05:30:15" when the offset has seconds).
-std::string isoLocal(long long localSeconds, long long utcOffsetSeconds);
+std::string isoLocal(LocalSeconds t, Seconds utcOffset);
 // "2027-01-15T20:00:00Z".
-std::string isoUtc(long long utcSeconds);
+std::string isoUtc(UtcSeconds t);
 
 }  // namespace lc

@@ -103,6 +103,69 @@ TEST_F(Planning, TimeZones_followDaylightSavingRowByRow) {
   }
 }
 
+// Samoa skipped 12-30-2011 (from 12-29 23:59:59 at -10:00 to 12-31 00:00 at
+// +14:00): a date stepped onto it has no row, no instant is written twice,
+// and one line says why.
+TEST_F(Planning, TimeZones_aDateTheZoneSkipsHasNoRow) {
+  struct Case {
+    const char* args;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {"table --from 2011-12-28T12:00 --count 4 --step 24:00:00 --tz Pacific/Apia", 3},
+      {"table --from 2011-12-28T23:30 --to 2012-01-01T23:30 --step 24:00 --tz Pacific/Apia", 4},
+      {"sky --from 2011-12-28 --days 4 --tz Pacific/Apia --site -13.83,-171.76", 3},
+  };
+  for (const Case& c : cases) {
+    const test::CommandResult r = ephem(std::string(c.args) + " --format json");
+    ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+    EXPECT_EQ(r.err, "lunarcalc-ephem: 12-30-2011 does not exist in Pacific/Apia: the clocks skip it, and it has no row\n")
+        << c.args;
+    const json rows = json::parse(r.out);
+    EXPECT_EQ(rows.size(), c.rows) << c.args;
+    std::set<std::string> dates, instants;
+    for (const json& row : rows) {
+      EXPECT_TRUE(dates.insert(row["date"].get<std::string>()).second) << c.args << ": " << row;
+      if (row.contains("utc")) {
+        EXPECT_TRUE(instants.insert(row["utc"].get<std::string>()).second) << c.args << ": " << row;
+      }
+      // A sky row of nothing but "none" after its date.
+      EXPECT_LT(std::count(row.begin(), row.end(), json("none")), static_cast<long>(row.size()) - 1) << c.args << ": " << row;
+    }
+    EXPECT_FALSE(dates.contains("12-30-2011")) << c.args;
+    EXPECT_TRUE(dates.contains("12-29-2011") && dates.contains("12-31-2011")) << c.args;
+  }
+  // Over 12-30 the table's instants follow each other a day apart in UTC.
+  const json table = ephemJson("table --from 2011-12-29T21:00 --count 3 --step 24:00:00 --tz Pacific/Apia");
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0]["utc"], "2011-12-30T07:00:00Z");
+  EXPECT_EQ(table[1]["utc"], "2011-12-31T07:00:00Z");
+}
+
+// 01-01-0001 00:00 east of Greenwich lies before the calendar's first UTC
+// instant: refused in one line, never written as a clamped time; the first
+// instant that can be written is accepted.
+TEST_F(Planning, Start_beforeTheCalendarsFirstUtcInstantIsRefused) {
+  for (const char* args : {"events --from 0001-01-01T00:00 --zone 14 --colongitude 138 --count 1",
+                           "sky --from 0001-01-01 --zone 14 --site 0,0",
+                           "table --from 0001-01-01T13:59:59 --zone 14 --count 2 --step 01:00:00",
+                           "phases --from 0001-01-01T08:00 --count 1 --tz Asia/Tokyo --format ics",
+                           "table --from 0001-01-01T00:00+00:01 --zone 0 --count 1 --step 01:00:00"}) {
+    const test::CommandResult r = ephem(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err.find("lies before 01-01-0001 00:00:00 UTC, where the calendar begins"), std::string::npos)
+        << args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+  }
+  const json first = ephemJson("table --from 0001-01-01T14:00 --zone 14 --count 1 --step 01:00:00");
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0]["utc"], "0001-01-01T00:00:00Z");
+  EXPECT_EQ(first[0]["julianDay"], 1721425.5);
+  const json west = ephemJson("sky --from 0001-01-01 --days 1 --zone -12 --site 0,0");
+  EXPECT_EQ(west.size(), 1u);
+}
+
 TEST_F(Planning, Features_byNameWithAccentsOptional) {
   const json found = ephemJson("features \"abul wafa\"");
   ASSERT_GE(found.size(), 1u);

@@ -19,7 +19,11 @@ struct SweepInstant {
   float zone;
 };
 
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string twoDigits(int v) {
+  std::string text = std::to_string(v);
+  if (v < 10) text.insert(0, 1, '0');
+  return text;
+}
 
 std::string dateText(int month, int day, int year) {
   char text[11];

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/calendar.h"
+#include "core/instant.h"
 #include "ephem_command_line.h"
 #include "ephem_program.h"
 #include "ephemeris/ephemeris_files.h"
@@ -51,7 +53,7 @@ struct Describe {
 
   void instant(const char* name, const Instant& i) {
     s << " " << name << "=" << i.date << "T" << i.time;
-    if (i.utcOffsetSeconds) s << "@" << *i.utcOffsetSeconds;
+    if (i.utcOffsetSeconds) s << "@" << i.utcOffsetSeconds->count();
   }
   void choice(Model model, const PlacingChoice& c) {
     if (model == Model::Classic) s << " classic";
@@ -59,6 +61,10 @@ struct Describe {
     if (c.tzName) s << " tz=" << *c.tzName;
     if (c.site) s << " site=" << c.site->latitudeDeg << "," << c.site->longitudeDeg << "," << c.site->heightM;
     if (!c.refraction) s << " geometric";
+  }
+  void last(LocalSeconds t) {
+    const CivilTime c = civilOf(t);
+    s << " last=" << dateTextOf(c) << "T" << timeTextOf(c);
   }
   void feature(const Feature& f) {
     s << " feature=" << (f.named ? "named:" + f.name : std::to_string(f.latitudeDeg) + "," + std::to_string(f.longitudeDeg));
@@ -78,8 +84,8 @@ struct Describe {
     choice(r.model, r.choice);
     instant("from", r.from);
     if (r.to) instant("to", *r.to);
-    if (r.lastSeconds) s << " last=" << *r.lastSeconds;
-    s << " count=" << r.count << " step=" << r.stepSeconds;
+    if (r.lastSeconds) last(*r.lastSeconds);
+    s << " count=" << r.count << " step=" << r.stepSeconds.count();
     if (r.feature) feature(*r.feature);
     format(r.format);
   }
@@ -95,7 +101,8 @@ struct Describe {
     choice(r.model, r.choice);
     instant("from", r.from);
     if (r.to) instant("to", *r.to);
-    s << " last=" << r.lastSeconds << " count=" << (r.count == std::numeric_limits<int>::max() ? "all" : std::to_string(r.count));
+    last(r.lastSeconds);
+    s << " count=" << (r.count == std::numeric_limits<int>::max() ? "all" : std::to_string(r.count));
     if (r.kind == EventsRequest::Kind::Colongitude) s << " colongitude=" << r.colongitudeDeg;
     if (r.kind != EventsRequest::Kind::Colongitude) {
       s << (r.kind == EventsRequest::Kind::Sunset ? " sunset" : " sunrise");
@@ -147,14 +154,13 @@ class ParsedRequest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(ParsedRequest, HoldsWhatTheArgumentsSay) { EXPECT_EQ(described(parse(GetParam().line)), GetParam().request); }
 
-// Local seconds since 01-01-0001: 01-01-2027 is 63934358400, and the
-// search horizon without --to lies 36525 days on.
+// The search for events without --to ends 36525 days on: 100 Julian years.
 const RequestCase kRequestCases[] = {
     RequestCase{"TableDaily", "table --from 12-01-2026|21:00:00 --count 31 --step 24:00:00 --zone 1",
                 "table zone=1(1) from=12-01-2026T21:00:00 count=31 step=86400"},
     RequestCase{"TableToAndMinutes",
                 "table --model classic --from 01-01-2027|00:00 --to 01-01-2027|01:00 --step 00:20 --format json",
-                "table classic from=01-01-2027T00:00:00 to=01-01-2027T01:00:00 last=63934362000 count=0 step=1200 json"},
+                "table classic from=01-01-2027T00:00:00 to=01-01-2027T01:00:00 last=01-01-2027T01:00:00 count=0 step=1200 json"},
     RequestCase{"TableFeatureByPlace", "table --from 2027-01-15T21:00+05:30 --count 2 --step 01:00:00 --feature 9.6,-20.1",
                 "table from=01-15-2027T21:00:00@19800 count=2 step=3600 feature=9.600000,-20.100000"},
     RequestCase{"TableFeatureByName", "table --from 2027-01-15T21:00Z --count 2 --step 01:00:00 --feature Plato --tz Europe/Berlin",
@@ -163,15 +169,15 @@ const RequestCase kRequestCases[] = {
     RequestCase{"PhasesCalendar", "phases --from 12-22-2026|00:00:00 --count 3 --format ics --zone +5.5",
                 "phases zone=5.5(+5.5) from=12-22-2026T00:00:00 count=3 ics"},
     RequestCase{"EventsColongitude", "events --from 01-01-2027|00:00:00 --count 3 --colongitude 358",
-                "events from=01-01-2027T00:00:00 last=67090118400 count=3 colongitude=358"},
+                "events from=01-01-2027T00:00:00 last=01-02-2127T00:00:00 count=3 colongitude=358"},
     RequestCase{"EventsSunsetToAnInstant",
                 "events --from 01-01-2027|00:00:00 --to 01-02-2027|00:00:00 --feature 9.6,-20.1 --sunset --altitude 3",
-                "events from=01-01-2027T00:00:00 to=01-02-2027T00:00:00 last=63934444800 count=all sunset "
+                "events from=01-01-2027T00:00:00 to=01-02-2027T00:00:00 last=01-02-2027T00:00:00 count=all sunset "
                 "feature=9.600000,-20.100000 altitude=3(3)"},
     RequestCase{"EventsVisibleFromASite",
                 "events --from 01-01-2027|00:00:00 --count 1 --feature Plato --site 50.85,4.35,60 --moon-above 15 "
                 "--no-refraction --format ics",
-                "events site=50.85,4.35,60 geometric from=01-01-2027T00:00:00 last=67090118400 count=1 sunrise "
+                "events site=50.85,4.35,60 geometric from=01-01-2027T00:00:00 last=01-02-2127T00:00:00 count=1 sunrise "
                 "feature=named:Plato moon>15 sun<-6 ics"},
     RequestCase{"SkyFromADay", "sky --from 2027-01-16 --days 4 --site 50.85,4.35",
                 "sky site=50.85,4.35,0 from=01-16-2027T00:00:00 days=4"},

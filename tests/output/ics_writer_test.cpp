@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 #include "output/ics_writer.h"
 #include "support/block_buffer.h"
 #include "support/run_command.h"
@@ -23,11 +24,11 @@ namespace {
 
 using test::BlockBuffer;
 
-long long utc(int year, int month, int day, int hour, int minute, int second) {
-  return secondsSinceEpoch(CivilTime{year, month, day, hour, minute, second});
+UtcSeconds utc(int year, int month, int day, int hour, int minute, int second) {
+  return utcOf(CivilTime{year, month, day, hour, minute, second});
 }
 
-const long long kStamp = utc(2027, 1, 10, 8, 30, 0);
+const UtcSeconds kStamp = utc(2027, 1, 10, 8, 30, 0);
 constexpr const char* kProduct = "-//lunarcalc//lunarcalc-ephem 1.0//EN";
 
 std::string calendarOf(const std::vector<CalendarEvent>& events) {
@@ -108,10 +109,10 @@ TEST(IcsWriter, SmallCalendar_isTheExpectedText) {
 }
 
 TEST(IcsWriter, Instants_atTheEndsOfTheCalendarHaveFourDigitYears) {
-  const std::string first = calendarOf({{0, 59, "first", "", "a"}});
+  const std::string first = calendarOf({{kFirstUtc, kFirstUtc + Seconds{59}, "first", "", "a"}});
   EXPECT_EQ(valueOf(first, "DTSTART"), "00010101T000000Z");
   EXPECT_EQ(valueOf(first, "DTEND"), "00010101T000059Z");
-  const std::string last = calendarOf({{lastSecond() - 60, std::nullopt, "last", "", "b"}});
+  const std::string last = calendarOf({{kLastUtc - Seconds{60}, std::nullopt, "last", "", "b"}});
   EXPECT_EQ(valueOf(last, "DTSTART"), "99991231T235859Z");
   EXPECT_EQ(valueOf(last, "DTEND"), "99991231T235959Z");
 }
@@ -245,14 +246,14 @@ struct BadEventCase {
 };
 
 TEST(IcsWriter, BadEvent_throwsAndLeavesNoPartOfIt) {
-  const long long start = utc(2027, 1, 15, 21, 0, 0);
+  const UtcSeconds start = utc(2027, 1, 15, 21, 0, 0);
   const BadEventCase kCases[] = {
-      {"StartBeforeYear1", {-1, std::nullopt, "s", "", "k"}, true},
-      {"StartAfterYear9999", {lastSecond() + 1, std::nullopt, "s", "", "k"}, true},
-      {"DefaultEndAfterYear9999", {lastSecond() - 30, std::nullopt, "s", "", "k"}, true},
-      {"EndAfterYear9999", {start, lastSecond() + 1, "s", "", "k"}, true},
+      {"StartBeforeYear1", {kFirstUtc - Seconds{1}, std::nullopt, "s", "", "k"}, true},
+      {"StartAfterYear9999", {kLastUtc + Seconds{1}, std::nullopt, "s", "", "k"}, true},
+      {"DefaultEndAfterYear9999", {kLastUtc - Seconds{30}, std::nullopt, "s", "", "k"}, true},
+      {"EndAfterYear9999", {start, kLastUtc + Seconds{1}, "s", "", "k"}, true},
       {"EndAtStart", {start, start, "s", "", "k"}, false},
-      {"EndBeforeStart", {start, start - 1, "s", "", "k"}, false},
+      {"EndBeforeStart", {start, start - Seconds{1}, "s", "", "k"}, false},
   };
   for (const BadEventCase& c : kCases) {
     std::ostringstream out;
@@ -266,12 +267,12 @@ TEST(IcsWriter, BadEvent_throwsAndLeavesNoPartOfIt) {
     EXPECT_EQ(out.str(), calendarOf({summarised("good")})) << c.name;
   }
   std::ostringstream out;
-  EXPECT_THROW(IcsWriter(out, kProduct, -1), std::out_of_range) << "the stamp too";
+  EXPECT_THROW(IcsWriter(out, kProduct, kFirstUtc - Seconds{1}), std::out_of_range) << "the stamp too";
 }
 
 void writeEvents(IcsWriter& w, int count) {
   for (int i = 0; i < count; ++i)
-    w.event({utc(2027, 1, 1, 0, 0, 0) + 3600LL * i, std::nullopt, "Sunrise over Copernicus", "", std::to_string(i)});
+    w.event({utc(2027, 1, 1, 0, 0, 0) + Seconds{3600LL * i}, std::nullopt, "Sunrise over Copernicus", "", std::to_string(i)});
 }
 
 TEST(IcsWriter, ManyEvents_reachTheStreamInBlocksOf64KiB) {

@@ -30,7 +30,7 @@ TEST_P(TableClockTest, Advance_matchesTheClockAdvanceOnTexts) {
   const ClockCase& c = GetParam();
   CivilTime from;
   ASSERT_TRUE(parseCivilTime(c.date, c.time, from));
-  const long long stepSeconds = c.wholeDay ? 86400 : c.hours * 3600 + c.minutes * 60 + c.seconds;
+  const Seconds stepSeconds{c.wholeDay ? 86400 : c.hours * 3600 + c.minutes * 60 + c.seconds};
   TableClock table(from, stepSeconds);
   InstantEntries texts{c.date, c.time};
   const ClockStep step{c.wholeDay ? 1.0f : 0.0f, static_cast<float>(c.hours), static_cast<float>(c.minutes),
@@ -52,10 +52,10 @@ TEST_P(TableClockTest, StartedAtAnyStep_showsTheInstantTheAdvancedClockReaches) 
   const ClockCase& c = GetParam();
   CivilTime from;
   ASSERT_TRUE(parseCivilTime(c.date, c.time, from));
-  const long long stepSeconds = c.wholeDay ? 86400 : c.hours * 3600 + c.minutes * 60 + c.seconds;
+  const Seconds stepSeconds{c.wholeDay ? 86400 : c.hours * 3600 + c.minutes * 60 + c.seconds};
   TableClock advanced(from, stepSeconds);
   for (long long i = 0; i < c.steps; ++i) {
-    TableClock started(civilTimeAt(secondsSinceEpoch(from) + i * stepSeconds), stepSeconds);
+    TableClock started(civilOf(localOf(from) + i * stepSeconds), stepSeconds);
     ASSERT_EQ(started.seconds(), advanced.seconds()) << "step " << i;
     ASSERT_EQ(started.dateText(), advanced.dateText()) << "step " << i;
     ASSERT_EQ(started.timeText(), advanced.timeText()) << "step " << i;
@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST(TableClock, Advance_pastTheLastInstantKeepsTheInstant) {
-  TableClock table(kLastInstant, 1);
+  TableClock table(kLastInstant, Seconds{1});
   EXPECT_FALSE(table.advance());
   EXPECT_EQ(table.dateText(), "12-31-9999");
   EXPECT_EQ(table.timeText(), "23:59:59");
-  EXPECT_EQ(table.seconds(), lastSecond());
+  EXPECT_EQ(table.seconds(), kLastLocal);
 }
 
 }  // namespace

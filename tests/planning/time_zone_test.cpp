@@ -12,11 +12,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 
 namespace lc {
 namespace {
@@ -24,8 +26,15 @@ namespace {
 using testing::HasSubstr;
 
 constexpr long long kHour = 3600;
+constexpr Seconds kHalfHour{1800};
 
-long long at(const CivilTime& t) { return secondsSinceEpoch(t); }
+UtcSeconds at(const CivilTime& t) { return utcOf(t); }
+LocalSeconds wall(const CivilTime& t) { return localOf(t); }
+// The wall clock at a UTC instant with an offset east of UTC, in seconds.
+LocalSeconds shownAt(UtcSeconds utc, long long offset) {
+  return LocalSeconds{utc.time_since_epoch() + Seconds{offset}};
+}
+long long offsetAt(const TimeZone& zone, UtcSeconds utc) { return zone.utcOffset(utc).count(); }
 
 // ---------------------------------------------------------------------------
 // Fixed offsets.
@@ -44,9 +53,9 @@ TEST_P(TimeZoneFixed, FixedHours_holdsItsOffsetAtEveryInstant) {
   const FixedCase& c = GetParam();
   const TimeZone zone = TimeZone::fixedHours(c.hours);
   EXPECT_EQ(zone.name(), c.zoneName);
-  for (const long long utc : {0LL, at({2027, 3, 14, 7, 0, 0}), lastSecond()}) {
-    EXPECT_EQ(zone.utcOffsetSeconds(utc), c.offset) << utc;
-    EXPECT_EQ(zone.toUtc(utc + c.offset), utc) << utc;
+  for (const UtcSeconds utc : {kFirstUtc, at({2027, 3, 14, 7, 0, 0}), kLastUtc}) {
+    EXPECT_EQ(offsetAt(zone, utc), c.offset) << isoUtc(utc);
+    EXPECT_EQ(zone.toUtc(shownAt(utc, c.offset)), utc) << isoUtc(utc);
   }
 }
 
@@ -85,19 +94,19 @@ void PrintTo(const YearCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeZoneYear : public testing::TestWithParam<YearCase> {};
 
-TEST_P(TimeZoneYear, UtcOffsetSeconds_changesOnThePublishedInstants) {
+TEST_P(TimeZoneYear, UtcOffset_changesOnThePublishedInstants) {
   const YearCase& c = GetParam();
   const TimeZone zone = TimeZone::named(c.zone);
-  const long long from = at({c.year, 1, 1, 0, 0, 0}), to = at({c.year + 1, 1, 1, 0, 0, 0});
-  ASSERT_EQ(zone.utcOffsetSeconds(from), c.januaryOffset);
-  std::vector<std::pair<long long, long long>> found;
+  const UtcSeconds from = at({c.year, 1, 1, 0, 0, 0}), to = at({c.year + 1, 1, 1, 0, 0, 0});
+  ASSERT_EQ(offsetAt(zone, from), c.januaryOffset);
+  std::vector<std::pair<UtcSeconds, long long>> found;
   long long previous = c.januaryOffset;
-  for (long long utc = from; utc < to; utc += 1800) {
-    const long long offset = zone.utcOffsetSeconds(utc);
+  for (UtcSeconds utc = from; utc < to; utc += kHalfHour) {
+    const long long offset = offsetAt(zone, utc);
     if (offset != previous) found.emplace_back(utc, offset);
     previous = offset;
   }
-  std::vector<std::pair<long long, long long>> expected;
+  std::vector<std::pair<UtcSeconds, long long>> expected;
   for (const Change& change : c.changes) expected.emplace_back(at(change.utc), change.offsetAfter);
   EXPECT_EQ(found, expected);
 }
@@ -105,11 +114,11 @@ TEST_P(TimeZoneYear, UtcOffsetSeconds_changesOnThePublishedInstants) {
 TEST_P(TimeZoneYear, ToUtc_ofEachWallClockTimeIsItsFirstInstant) {
   const YearCase& c = GetParam();
   const TimeZone zone = TimeZone::named(c.zone);
-  const long long from = at({c.year, 1, 1, 0, 0, 0}), to = at({c.year + 1, 1, 1, 0, 0, 0});
+  const UtcSeconds from = at({c.year, 1, 1, 0, 0, 0}), to = at({c.year + 1, 1, 1, 0, 0, 0});
   int repeated = 0;
-  for (long long utc = from; utc < to; utc += 1800) {
-    const long long local = zone.toLocal(utc);
-    const long long first = zone.toUtc(local);
+  for (UtcSeconds utc = from; utc < to; utc += kHalfHour) {
+    const LocalSeconds local = zone.toLocal(utc);
+    const UtcSeconds first = zone.toUtc(local);
     ASSERT_LE(first, utc) << isoUtc(utc);
     ASSERT_EQ(zone.toLocal(first), local) << isoUtc(utc);
     if (first != utc) ++repeated;
@@ -156,9 +165,9 @@ void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeZoneOffset : public testing::TestWithParam<OffsetCase> {};
 
-TEST_P(TimeZoneOffset, UtcOffsetSeconds_isThePublishedOffset) {
+TEST_P(TimeZoneOffset, UtcOffset_isThePublishedOffset) {
   const OffsetCase& c = GetParam();
-  EXPECT_EQ(TimeZone::named(c.zone).utcOffsetSeconds(at(c.utc)), c.offset);
+  EXPECT_EQ(offsetAt(TimeZone::named(c.zone), at(c.utc)), c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,21 +195,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OffsetCase>& info) { return std::string(info.param.name); });
 
 // The remembered interval must never answer for an instant outside it.
-TEST(TimeZone, UtcOffsetSeconds_inAnyOrderAgreesWithAFreshZone) {
+TEST(TimeZone, UtcOffset_inAnyOrderAgreesWithAFreshZone) {
   const TimeZone prototype = TimeZone::named("Australia/Lord_Howe");
-  std::vector<long long> instants;
-  for (long long utc = at({2027, 1, 1, 0, 0, 0}); utc < at({2028, 1, 1, 0, 0, 0}); utc += 1800) {
+  std::vector<UtcSeconds> instants;
+  for (UtcSeconds utc = at({2027, 1, 1, 0, 0, 0}); utc < at({2028, 1, 1, 0, 0, 0}); utc += kHalfHour) {
     instants.push_back(utc);
   }
-  for (long long utc = at({2199, 1, 1, 0, 0, 0}); utc < at({2200, 1, 1, 0, 0, 0}); utc += 1800) {
+  for (UtcSeconds utc = at({2199, 1, 1, 0, 0, 0}); utc < at({2200, 1, 1, 0, 0, 0}); utc += kHalfHour) {
     instants.push_back(utc);
   }
-  std::vector<long long> order(instants.rbegin(), instants.rend());
+  std::vector<UtcSeconds> order(instants.rbegin(), instants.rend());
   for (std::size_t i = 0; i < instants.size(); ++i) order.push_back(instants[(i * 7919) % instants.size()]);
   const TimeZone zone = prototype;
-  for (const long long utc : order) {
+  for (const UtcSeconds utc : order) {
     const TimeZone fresh = prototype;
-    ASSERT_EQ(zone.utcOffsetSeconds(utc), fresh.utcOffsetSeconds(utc)) << isoUtc(utc);
+    ASSERT_EQ(zone.utcOffset(utc), fresh.utcOffset(utc)) << isoUtc(utc);
   }
 }
 
@@ -219,7 +228,7 @@ class TimeZoneToUtc : public testing::TestWithParam<LocalCase> {};
 
 TEST_P(TimeZoneToUtc, ToUtc_isTheInstantOfTheWallClock) {
   const LocalCase& c = GetParam();
-  EXPECT_EQ(isoUtc(TimeZone::named(c.zone).toUtc(at(c.local))), isoUtc(at(c.utc)));
+  EXPECT_EQ(isoUtc(TimeZone::named(c.zone).toUtc(wall(c.local))), isoUtc(at(c.utc)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,9 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // At the calendar's ends the instant lies outside years 1..9999 of UTC.
 TEST(TimeZone, ToUtc_atTheCalendarEndsCountsPastThem) {
-  EXPECT_EQ(TimeZone::named("America/New_York").toUtc(0), 17762);
-  EXPECT_EQ(TimeZone::named("America/New_York").toUtc(lastSecond()), lastSecond() + 5 * kHour);
-  EXPECT_EQ(TimeZone::named("Pacific/Kiritimati").toUtc(lastSecond()), lastSecond() - 14 * kHour);
+  EXPECT_EQ(TimeZone::named("America/New_York").toUtc(kFirstLocal), kFirstUtc + Seconds{17762});
+  EXPECT_EQ(TimeZone::named("America/New_York").toUtc(kLastLocal), kLastUtc + Seconds{5 * kHour});
+  EXPECT_EQ(TimeZone::named("Pacific/Kiritimati").toUtc(kLastLocal), kLastUtc - Seconds{14 * kHour});
 }
 
 struct GapCase {
@@ -261,7 +270,7 @@ TEST_P(TimeZoneGap, ToUtc_ofASkippedTimeNamesTheGap) {
   const GapCase& c = GetParam();
   const TimeZone zone = TimeZone::named(c.zone);
   try {
-    zone.toUtc(at(c.local));
+    zone.toUtc(wall(c.local));
     FAIL() << "no error";
   } catch (const TimeZoneError& e) {
     EXPECT_STREQ(e.what(), c.message);
@@ -324,20 +333,34 @@ struct TzifParts {
   std::vector<long long> offsets = {0};  // one local time type each
   int leapSeconds = 0;
   std::string footer;
+  // The types' abbreviations and daylight flags; "XYZ", standard time, when
+  // none are given.
+  std::vector<std::string> names = {};
+  std::vector<bool> daylight = {};
 };
 
 std::string tzifOf(const TzifParts& p) {
-  const auto header = [&](long long times, long long types, long long leaps) {
+  const auto header = [&](long long times, long long types, long long leaps, std::size_t chars) {
     return "TZif" + std::string(1, p.version) + std::string(15, '\0') + bigEndian(0, 4) + bigEndian(0, 4) +
-           bigEndian(leaps, 4) + bigEndian(times, 4) + bigEndian(types, 4) + bigEndian(4, 4);
+           bigEndian(leaps, 4) + bigEndian(times, 4) + bigEndian(types, 4) + bigEndian(chars, 4);
   };
+  std::string names = p.names.empty() ? std::string("XYZ\0", 4) : "";
+  std::vector<std::size_t> nameAt(p.offsets.size(), 0);
+  for (std::size_t i = 0; i < p.names.size(); ++i) {
+    nameAt[i] = names.size();
+    names += p.names[i] + '\0';
+  }
   // An empty version 1 block ahead of the one read.
-  std::string out = header(0, 0, 0) + std::string(4, '\0');
-  out += header(static_cast<long long>(p.transitions.size()), static_cast<long long>(p.offsets.size()), p.leapSeconds);
+  std::string out = header(0, 0, 0, 4) + std::string(4, '\0');
+  out += header(static_cast<long long>(p.transitions.size()), static_cast<long long>(p.offsets.size()), p.leapSeconds,
+                names.size());
   for (const long long t : p.transitions) out += bigEndian(t, 8);
   for (const int type : p.typeOfTransition) out += static_cast<char>(type);
-  for (const long long offset : p.offsets) out += bigEndian(offset, 4) + std::string(2, '\0');
-  out += std::string("XYZ\0", 4) + std::string(static_cast<std::size_t>(p.leapSeconds) * 12, '\0');
+  for (std::size_t i = 0; i < p.offsets.size(); ++i) {
+    const bool daylight = i < p.daylight.size() && p.daylight[i];
+    out += bigEndian(p.offsets[i], 4) + static_cast<char>(daylight) + static_cast<char>(nameAt[i]);
+  }
+  out += names + std::string(static_cast<std::size_t>(p.leapSeconds) * 12, '\0');
   return out + "\n" + p.footer + "\n";
 }
 
@@ -351,13 +374,41 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeZoneFooter : public testing::TestWithParam<RuleCase> {};
 
-// Without transitions the footer holds from year 1 on.
-TEST_P(TimeZoneFooter, UtcOffsetSeconds_followsTheFooterRule) {
+// The local time types of the rules below, standard time first, as a
+// file's types hold every offset its footer names.
+// file's types hold every offset its footer names; the two transitions
+// before the footer takes over are to daylight saving and back to standard
+// time when the rule has both.
+struct FooterTypes {
+  const char* footerStart;
+  std::vector<long long> offsets;
+  std::vector<std::string> names;
+  std::vector<int> typeOfTransition;
+};
+const FooterTypes kFooterTypes[] = {
+    {"<-03>3<-02>", {-3 * kHour, -2 * kHour}, {"-03", "-02"}, {1, 0}},
+    {"EST5EDT", {-5 * kHour, -4 * kHour}, {"EST", "EDT"}, {1, 0}},
+    {"<+0530>", {19815}, {"+0530"}, {0, 0}},
+};
+
+long long unixSeconds(std::chrono::sys_days day) { return day.time_since_epoch() / Seconds{1}; }
+
+// After two transitions in year 0, the footer holds from year 1 on.
+TEST_P(TimeZoneFooter, UtcOffset_followsTheFooterRule) {
+  using std::chrono::year;
   const RuleCase& c = GetParam();
   TzifParts parts;
   parts.footer = c.footer;
+  parts.transitions = {unixSeconds(year{0} / 6 / 1), unixSeconds(year{0} / 12 / 1)};
+  for (const FooterTypes& t : kFooterTypes) {
+    if (!parts.footer.starts_with(t.footerStart)) continue;
+    parts.offsets = t.offsets;
+    parts.names = t.names;
+    parts.daylight = {false, true};
+    parts.typeOfTransition = t.typeOfTransition;
+  }
   const TimeZone zone = TimeZone::fromTzif("Test/Rule", tzifOf(parts));
-  EXPECT_EQ(zone.utcOffsetSeconds(at(c.utc)), c.offset);
+  EXPECT_EQ(offsetAt(zone, at(c.utc)), c.offset);
 }
 
 // "Jn" counts 1..365 without February 29, so J60 is March 1 in every year;
@@ -388,11 +439,12 @@ TEST(TimeZone, FromTzif_footerTakesOverAfterTheLastTransition) {
   parts.transitions = {0};  // 01-01-1970 00:00:00 UTC
   parts.typeOfTransition = {1};
   parts.offsets = {-3 * kHour - 1234, 7 * kHour};
+  parts.names = {"LMT", "+07"};
   parts.footer = "<+07>-7";
   const TimeZone zone = TimeZone::fromTzif("Test/Table", tzifOf(parts));
-  EXPECT_EQ(zone.utcOffsetSeconds(at({2500, 1, 1, 0, 0, 0})), 7 * kHour);
-  EXPECT_EQ(zone.utcOffsetSeconds(at({1969, 12, 31, 23, 59, 59})), -3 * kHour - 1234);
-  EXPECT_EQ(zone.utcOffsetSeconds(at({1970, 1, 1, 0, 0, 0})), 7 * kHour);
+  EXPECT_EQ(offsetAt(zone, at({2500, 1, 1, 0, 0, 0})), 7 * kHour);
+  EXPECT_EQ(offsetAt(zone, at({1969, 12, 31, 23, 59, 59})), -3 * kHour - 1234);
+  EXPECT_EQ(offsetAt(zone, at({1970, 1, 1, 0, 0, 0})), 7 * kHour);
 }
 
 struct DamageCase {
@@ -448,6 +500,23 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"TrailingText", withFooter("EST5EDT,M3.2.0,M11.1.0x"), 0}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+// Transition times at the ends of 64 bits, which CCTZ may keep or refuse: a
+// zone made of them answers within the calendar without overflowing.
+TEST(TimeZone, FromTzif_transitionsAtTheEndsOfTime) {
+  TzifParts parts = twoTransitions({std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()}, {1, 0});
+  parts.names = {"AAA", "BBB"};
+  try {
+    const TimeZone zone = TimeZone::fromTzif("Test/Ends", tzifOf(parts));
+    for (const UtcSeconds t : {kFirstUtc, at({2027, 1, 1, 0, 0, 0}), kLastUtc}) {
+      const long long offset = offsetAt(zone, t);
+      EXPECT_TRUE(offset == 0 || offset == kHour) << offset;
+      EXPECT_EQ(zone.toUtc(zone.toLocal(t)), t);
+    }
+  } catch (const TimeZoneError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("the time zone file of Test/Ends is damaged"));
+  }
+}
+
 TEST(TimeZone, FromTzif_rejectsWhatIsNotTzif) {
   std::string bytes = tzifOf(withFooter("UTC0"));
   bytes[3] = 'F';
@@ -470,7 +539,8 @@ TEST_P(TimeZoneIsoParse, ParseIsoInstant_readsTheFields) {
   const IsoCase& c = GetParam();
   const IsoInstant instant = parseIsoInstant(c.text);
   EXPECT_EQ(instant.local, c.local);
-  EXPECT_EQ(instant.utcOffsetSeconds, c.offset);
+  const std::optional<Seconds> expected = c.offset ? std::optional(Seconds{*c.offset}) : std::nullopt;
+  EXPECT_EQ(instant.utcOffsetSeconds, expected);
 }
 
 std::string testNameOf(const std::string& text) {
@@ -533,18 +603,18 @@ TEST(TimeZoneIso, IsoLocal_printsTheOffsetAndReadsBack) {
       {kLastInstant, 14 * kHour, "9999-12-31T23:59:59+14:00"},
   };
   for (const IsoOutCase& c : cases) {
-    const std::string text = isoLocal(at(c.local), c.offset);
+    const std::string text = isoLocal(wall(c.local), Seconds{c.offset});
     EXPECT_EQ(text, c.text);
     const IsoInstant back = parseIsoInstant(text);
     EXPECT_EQ(back.local, c.local) << text;
-    EXPECT_EQ(back.utcOffsetSeconds, c.offset) << text;
+    EXPECT_EQ(back.utcOffsetSeconds, Seconds{c.offset}) << text;
   }
 }
 
 TEST(TimeZoneIso, IsoUtc_endsInZ) {
   EXPECT_EQ(isoUtc(at({2027, 1, 15, 20, 0, 0})), "2027-01-15T20:00:00Z");
-  EXPECT_EQ(isoUtc(0), "0001-01-01T00:00:00Z");
-  EXPECT_EQ(isoUtc(lastSecond()), "9999-12-31T23:59:59Z");
+  EXPECT_EQ(isoUtc(kFirstUtc), "0001-01-01T00:00:00Z");
+  EXPECT_EQ(isoUtc(kLastUtc), "9999-12-31T23:59:59Z");
 }
 
 }  // namespace

@@ -143,8 +143,7 @@ TEST_F(SettingsFile, ReadSettings_fileEndingBeforeBothItemsIsPastEnd) {
                                     "8",
                                     "8\r\n",
                                     "8,",
-                                    "\x1a"
-                                    "8,\"Manila\"",
+                                    "\0328,\"Manila\"",  // Ctrl-Z (octal 032), then a line
                                     "8,\x1a\"Manila\""};
   for (const char* bytes : shortFiles) {
     test::writeBytes(file(), bytes);
@@ -434,15 +433,16 @@ TEST_F(SettingsFile, WriteSettings_throughALinkReplacesWhatItNames) {
 
 struct InPlaceCase {
   const char* what;
-  std::string old;
-  Settings settings;
-  std::string bytes;
+  const char* old;
+  float timeZone;
+  const char* placeName;
+  const char* bytes;
 };
 
 TEST_F(SettingsFile, WriteSettings_readOnlyDirectoryWritesAWritableFileInPlace) {
   const InPlaceCase cases[] = {
-      {"shorter line", "-4.5,\"A long place name\"\r\n", {8, "A"}, "8,\"A\"\r\n"},
-      {"longer line", "8,\"A\"\r\n", {-4.5f, "A long place name"}, "-4.5,\"A long place name\"\r\n"},
+      {"shorter line", "-4.5,\"A long place name\"\r\n", 8, "A", "8,\"A\"\r\n"},
+      {"longer line", "8,\"A\"\r\n", -4.5f, "A long place name", "-4.5,\"A long place name\"\r\n"},
   };
   for (const InPlaceCase& c : cases) {
     fs::permissions(dir.path(), fs::perms::owner_all);
@@ -453,7 +453,7 @@ TEST_F(SettingsFile, WriteSettings_readOnlyDirectoryWritesAWritableFileInPlace) 
     EXPECT_EXIT(
         {
           test::dropRoot();
-          std::exit(writeFailure(c.settings, file()) ? 1 : 0);
+          std::exit(writeFailure(Settings{c.timeZone, c.placeName}, file()) ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "")
         << c.what;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "core/calendar.h"
+#include "core/instant.h"
 #include "core/quoted_text.h"
 #include "ephem_option_texts.h"
 #include "planning/commands.h"
@@ -117,10 +119,10 @@ void refuseForClassic(const PlacingChoice& c, bool extras) {
   if (extras) throw UsageError("this option needs the precise model");
 }
 
-// --to as local seconds, checked against --from.
-long long lastLocalSeconds(const Instant& from, const Instant& to, const std::string& typed) {
-  const long long last = secondsSinceEpoch(to.civil);
-  if (last < secondsSinceEpoch(from.civil)) throw UsageError("--to: " + quotedArgument(typed) + " lies before --from");
+// --to on the wall clock, checked against --from.
+LocalSeconds lastLocalSeconds(const Instant& from, const Instant& to, const std::string& typed) {
+  const LocalSeconds last = localOf(to.civil);
+  if (last < localOf(from.civil)) throw UsageError("--to: " + quotedArgument(typed) + " lies before --from");
   return last;
 }
 
@@ -251,7 +253,7 @@ struct EventsCommand {
     if (!colongitude && !feature) throw UsageError("events: give --colongitude or --feature");
     if (!o.to && !app->count("--count")) throw UsageError("events: give --to or --count");
     // Without --to the search ends a century on, or at the calendar's end.
-    r.lastSeconds = std::min(secondsSinceEpoch(r.from.civil) + kSearchHorizonDays * 86400, lastSecond());
+    r.lastSeconds = std::min(localOf(r.from.civil) + std::chrono::days{kSearchHorizonDays}, kLastLocal);
     if (o.to) {
       r.to = o.to;
       r.lastSeconds = lastLocalSeconds(r.from, *o.to, o.toText);

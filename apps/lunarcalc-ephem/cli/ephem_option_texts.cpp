@@ -1,6 +1,7 @@
 #include "ephem_option_texts.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
@@ -84,14 +85,15 @@ RecordFormat parseRecordFormat(const std::string& text) {
   return parseOutputFormat(text, false) == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv;
 }
 
-long long parseStep(const std::string& text) {
+Seconds parseStep(const std::string& text) {
   // A whole day, 24:00:00, steps the date; anything else is a time of day's length.
-  if (text == "24:00:00" || text == "24:00") return 86400;
+  if (text == "24:00:00" || text == "24:00") return std::chrono::days{1};
   if (validTimeText(text) != 1)
     throw UsageError("--step: invalid increment " + quotedArgument(text) + " (expected hh:mm:ss up to 23:59:59, or 24:00:00)");
   const std::string full = text.size() == 5 ? text + ":00" : text;
   if (full == "00:00:00") throw UsageError("--step: the increment must not be zero");
-  return std::stoi(full.substr(0, 2)) * 3600 + std::stoi(full.substr(3, 2)) * 60 + std::stoi(full.substr(6, 2));
+  return std::chrono::hours{std::stoi(full.substr(0, 2))} + std::chrono::minutes{std::stoi(full.substr(3, 2))} +
+         Seconds{std::stoi(full.substr(6, 2))};
 }
 
 Feature parseFeature(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/instant.h"
 #include "output/record_writer.h"
 #include "planning/requests.h"
 
@@ -25,9 +26,8 @@ Model parseModel(const std::string& text);
 OutputFormat parseOutputFormat(const std::string& text, bool calendar);
 RecordFormat parseRecordFormat(const std::string& text);
 
-// hh:mm:ss (or hh:mm) from 00:00:01 to 23:59:59, or 24:00:00 for a day:
-// seconds.
-long long parseStep(const std::string& text);
+// hh:mm:ss (or hh:mm) from 00:00:01 to 23:59:59, or 24:00:00 for a day.
+Seconds parseStep(const std::string& text);
 
 // "LAT,LON" in degrees, or a name to look up in the gazetteer.
 Feature parseFeature(const std::string& text);
