@@ -37,7 +37,7 @@ void BM_PreciseSunrisesOfAYear(benchmark::State& bench) {
   const lc::PreciseModel model(kDataDirectory);
   const lc::PreciseEngine engine = [&model](double t) { return model.at(t); };
   lc::PreciseEventTarget target;
-  target.kind = lc::PreciseEventTarget::Kind::Sunrise;
+  target.kind = lc::EventKind::Sunrise;
   target.latitudeDeg = 9.6;
   target.longitudeDeg = -20.1;
   for (auto _ : bench) {

@@ -103,6 +103,13 @@ done
 ephem table-last-day-classic table --from "12-30-9999 00:00:00" --count 5 --step 12:00:00 --zone 0 --model classic
 ephem phases-last-classic phases --from "11-01-9999 00:00:00" --count 12 --zone 0 --model classic
 ephem events-last-classic events --from "11-01-9999 00:00:00" --count 12 --colongitude 10 --zone 0 --model classic
+# Long event searches: centuries from the present where the classic
+# engine's single-precision values step, polar and grazing features.
+ephem events-long-col-classic events --from "01-01-0500 00:00:00" --count 300 --colongitude 120 --zone 3 --model classic
+ephem events-long-sunrise-classic events --from "06-01-1800 00:00:00" --count 300 --feature 45,60 --zone -7 --model classic
+ephem events-polar-sunset-classic events --from "01-01-2000 00:00:00" --count 100 --feature -85,30 --sunset --zone 0 --model classic
+ephem events-grazing-precise events --from "12-01-2026 00:00:00" --count 20 --feature 80,0 --altitude 11.5 --zone 0
+ephem events-early-precise events --from "01-01-0100 00:00:00" --count 20 --colongitude 200 --zone 0
 ephem table-far-precise table --from "01-01-3000 00:00:00" --count 3 --step 24:00:00 --zone 0
 ephem table-early-precise table --from "06-01-1500 00:00:00" --count 3 --step 24:00:00 --zone 0
 

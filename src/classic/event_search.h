@@ -1,17 +1,21 @@
 #pragma once
 // The next instants when the colongitude reaches a value, or when the Sun
-// rises or sets through an altitude over a lunar feature: hourly steps until
-// the quantity passes the target, then bisection to the second.
+// rises or sets through an altitude over a lunar feature: the one search's
+// scan in hourly steps until the quantity passes the target, then bisection
+// to the second. These are the calculator's own events, so the scan stays:
+// its steps and midpoints decide which second the single-precision engine
+// shows.
 
 #include <functional>
 
 #include "core/calendar.h"
+#include "core/event_kind.h"
 #include "classic/engine.h"
 
 namespace lc {
 
 struct EventTarget {
-  enum class Kind { Colongitude, Sunrise, Sunset } kind = Kind::Colongitude;
+  EventKind kind = EventKind::Colongitude;
   double colongitudeDeg = 0;  // 0..360
   float latitudeDeg = 0;      // -90..90
   float longitudeDeg = 0;     // -180..180

@@ -1,9 +1,12 @@
 #pragma once
-// Phases and events on the precise model, to under a second: the model as a
-// function of a UT Julian date, scanned and narrowed by bisection.
+// Phases and events on the precise model, to well under a second: each one
+// predicted (the phases from the true-phase series, the colongitude and the
+// Sun over a feature from the colongitude's mean rate) and found by the one
+// search's secant steps from there.
 
 #include <functional>
 
+#include "core/event_kind.h"
 #include "ephemeris/precise_model.h"
 
 namespace lc {
@@ -19,7 +22,7 @@ void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilU
                        const std::function<void(Quarter, double julianDayUt)>& onPhase);
 
 struct PreciseEventTarget {
-  enum class Kind { Colongitude, Sunrise, Sunset } kind = Kind::Colongitude;
+  EventKind kind = EventKind::Colongitude;
   double colongitudeDeg = 0;  // 0 <= C < 360
   double latitudeDeg = 0;     // selenographic, + north
   double longitudeDeg = 0;    // selenographic, + east

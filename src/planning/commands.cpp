@@ -61,15 +61,13 @@ void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesReques
 
 void writeClassicEvents(std::ostream& out, std::ostream& err, const EventsRequest& r) {
   EventTarget target;
-  target.kind = r.kind == EventsRequest::Kind::Colongitude ? EventTarget::Kind::Colongitude
-                : r.kind == EventsRequest::Kind::Sunrise   ? EventTarget::Kind::Sunrise
-                                                           : EventTarget::Kind::Sunset;
+  target.kind = r.kind;
   target.colongitudeDeg = r.colongitudeDeg;
   target.latitudeDeg = r.feature.latitudeDeg;
   target.longitudeDeg = r.feature.longitudeDeg;
   target.altitudeDeg = r.altitudeDeg;
   RecordWriter writer(out, recordFormatOf(r.format),
-                      {"date", "time", target.kind == EventTarget::Kind::Colongitude ? "colongitude" : "sunAltitude"});
+                      {"date", "time", target.kind == EventKind::Colongitude ? "colongitude" : "sunAltitude"});
   const float zone = r.zone;
   const EvaluationAt engine = [zone](const CivilTime& t) {
     return evaluate(CivilInstant{dateTextOf(t), timeTextOf(t), zone});

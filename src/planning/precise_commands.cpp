@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/instant.h"
+#include "ephemeris/lunar_phases.h"
 #include "ephemeris/precise_search.h"
 #include "planning/commands.h"
 #include "output/ics_writer.h"
@@ -212,7 +213,9 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
       CalendarEvent e;
       e.startUtcSeconds = utc;
       e.summary = kPhaseNames[static_cast<int>(q) / 90];
-      e.uidKey = "phase|" + e.summary + "|" + isoUtc(utc);
+      // The phase and its lunation name it, whatever second the search
+      // lands on and whatever --from or zone.
+      e.uidKey = "phase|" + e.summary + "|" + std::to_string(lunationOf(jd, static_cast<double>(q) / 360));
       ics.event(e);
     });
     ics.finish();
@@ -242,17 +245,41 @@ PreciseEventTarget targetOf(const EventsRequest& r) {
   target.latitudeDeg = r.feature.latitudeDeg;
   target.longitudeDeg = r.feature.longitudeDeg;
   target.altitudeDeg = r.altitudeDeg;
-  target.kind = r.kind == EventsRequest::Kind::Colongitude ? PreciseEventTarget::Kind::Colongitude
-                : r.kind == EventsRequest::Kind::Sunrise   ? PreciseEventTarget::Kind::Sunrise
-                                                           : PreciseEventTarget::Kind::Sunset;
+  target.kind = r.kind;
   return target;
+}
+
+// Where in the lunation an event falls on average, from new moon (0) to the
+// next (1): the colongitude is 270 degrees at new moon and gains a turn a
+// lunation; over a feature at (phi, lambda) the Sun passes the altitude a
+// near the colongitude 90 - lambda -+ H, cos H = sin a / cos phi (the
+// subsolar latitude, within 1.6 degrees, taken as 0).
+double meanLunationFractionOf(const EventsRequest& r) {
+  constexpr double kRad = 3.14159265358979323846 / 180;
+  double colongitude = r.colongitudeDeg;
+  if (r.kind != EventKind::Colongitude) {
+    const double cosH = std::sin(r.altitudeDeg * kRad) / std::cos(r.feature.latitudeDeg * kRad);
+    const double h = std::acos(std::fmax(-1.0, std::fmin(1.0, cosH))) / kRad;
+    colongitude = 90 - r.feature.longitudeDeg + (r.kind == EventKind::Sunrise ? -h : h);
+  }
+  return std::fmod(colongitude - 270 + 720, 360.0) / 360;
+}
+
+// What an event is, apart from its lunation: its kind and target, the
+// feature by its place as well as its name.
+std::string eventIdentityOf(const EventsRequest& r) {
+  if (r.kind == EventKind::Colongitude) return "event|colongitude|" + degreesText(r.colongitudeDeg, 2);
+  char place[96];
+  std::snprintf(place, sizeof place, "|%.4f,%.4f|%.2f", r.feature.latitudeDeg, r.feature.longitudeDeg,
+                r.altitudeDeg);
+  return std::string(r.kind == EventKind::Sunrise ? "event|sunrise|" : "event|sunset|") + r.feature.name + place;
 }
 
 // What the calendar calls an event: "Sunrise over Copernicus, colongitude
 // 20.1°".
 std::string summaryOf(const EventsRequest& r, const PreciseEvaluation& e) {
-  if (r.kind == EventsRequest::Kind::Colongitude) return "Colongitude " + degreesText(r.colongitudeDeg, 2);
-  std::string s = r.kind == EventsRequest::Kind::Sunrise ? "Sunrise over " : "Sunset over ";
+  if (r.kind == EventKind::Colongitude) return "Colongitude " + degreesText(r.colongitudeDeg, 2);
+  std::string s = r.kind == EventKind::Sunrise ? "Sunrise over " : "Sunset over ";
   s += r.feature.name;
   if (r.altitudeDeg != 0) s += " (the Sun at " + degreesText(r.altitudeDeg, 1) + ")";
   return s + ", colongitude " + degreesText(e.colongitudeDeg, 1);
@@ -274,7 +301,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   const double until = std::min(searchEnd(), r.to ? julianDayOf(utcOf(*r.to, zone, "--to"))
                                                   : from + static_cast<double>(kSearchHorizonDays));
   const PreciseEventTarget target = targetOf(r);
-  const bool colongitude = r.kind == EventsRequest::Kind::Colongitude;
+  const bool colongitude = r.kind == EventKind::Colongitude;
   const Sky sky(model);
   const bool withVisibility = r.placing.site && r.visibility;
   const AltitudesAt altitudes = [&](double t) {
@@ -300,7 +327,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
     ++found;
     const UtcSeconds utc = utcSecondsOf(jd);
     std::optional<Visibility> seen;
-    if (withVisibility) seen = visibilityAround(altitudes, jd, *r.visibility);
+    if (withVisibility) seen = visibilityAround(altitudes, jd, *r.visibility, r.placing.site->latitudeDeg);
     if (ics) {
       CalendarEvent e;
       e.startUtcSeconds = utc;
@@ -311,7 +338,7 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
                                               isoLocal(zone.toLocal(nearest), zone.utcOffset(nearest))
                                         : "Not watchable from the site within twelve hours";
       }
-      e.uidKey = "event|" + e.summary.substr(0, e.summary.find(',')) + "|" + isoUtc(utc);
+      e.uidKey = eventIdentityOf(r) + "|" + std::to_string(lunationOf(jd, meanLunationFractionOf(r)));
       ics->event(e);
       return;
     }

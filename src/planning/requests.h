@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/calendar.h"
+#include "core/event_kind.h"
 #include "core/instant.h"
 #include "output/record_writer.h"
 #include "planning/site.h"
@@ -87,7 +88,7 @@ struct PhasesRequest {
 };
 
 struct EventsRequest {
-  enum class Kind { Colongitude, Sunrise, Sunset } kind = Kind::Colongitude;
+  EventKind kind = EventKind::Colongitude;
   Model model = Model::Precise;
   PlacingChoice choice;
   float zone = 0;

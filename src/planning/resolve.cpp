@@ -125,7 +125,7 @@ void resolve(PhasesRequest& r) {
 }
 
 void resolve(EventsRequest& r) {
-  if (r.kind != EventsRequest::Kind::Colongitude) {
+  if (r.kind != EventKind::Colongitude) {
     const std::string typed = r.feature.name;
     resolveFeature(r.feature);
     if (!r.altitudeText.empty()) checkAltitudeReached(r, typed);

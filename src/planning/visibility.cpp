@@ -1,47 +1,106 @@
 #include "planning/visibility.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "core/search.h"
 
 namespace lc {
 
 namespace {
 
-constexpr double kStepDays = 10.0 / 1440;  // the Moon and Sun move under 2.5 degrees of altitude in 10 minutes
+// The walk looks at instants 10 minutes apart outward from the event, later
+// and earlier in turn, out to twelve hours, and takes the first that holds.
+constexpr double kStepDays = 10.0 / 1440;
 constexpr double kReachDays = 0.5;
-constexpr double kToleranceDays = 1.0 / 86400;
+// A body's altitude changes by 15.04 degrees an hour times cos(latitude)
+// sin(azimuth) as the sky turns; the Moon's own motion in declination and
+// its parallax add well under 0.6 degree an hour.
+double fastestDegPerDay(double siteLatitudeDeg) {
+  return (15.04 * std::cos(siteLatitudeDeg * 3.14159265358979323846 / 180) + 0.6) * 24;
+}
+// Refraction lifts a body by at most this much (0.6 degree at the horizon),
+// and where a body sets the apparent altitude drops by as much at once.
+constexpr double kRefractionDeg = 1.0;
+constexpr double kToleranceDays = 1e-6;  // 0.09 s
 
-bool holds(const AltitudesAt& altitudes, double t, const VisibilityLimits& limits) {
+// How far each limit is from failing, degrees: both hold when both are
+// positive, and the smaller one rises through zero where they begin to.
+struct Margins {
+  double moonDeg, sunDeg;
+  bool hold() const { return moonDeg > 0 && sunDeg > 0; }
+  double least() const { return std::min(moonDeg, sunDeg); }
+};
+
+Margins marginsAt(const AltitudesAt& altitudes, double t, const VisibilityLimits& limits) {
   const SkyAltitudes a = altitudes(t);
-  return a.moonAltitudeDeg > limits.moonAboveDeg && a.sunAltitudeDeg < limits.sunBelowDeg;
+  return {a.moonAltitudeDeg - limits.moonAboveDeg, limits.sunBelowDeg - a.sunAltitudeDeg};
 }
 
-// The instant nearest to `from` between `from` (where the limits fail) and
-// `to` (where they hold) at which they begin to hold.
-double boundary(const AltitudesAt& altitudes, double from, double to, const VisibilityLimits& limits) {
-  while (std::fabs(to - from) > kToleranceDays) {
-    const double mid = (from + to) / 2;
-    (holds(altitudes, mid, limits) ? to : from) = mid;
-  }
-  return to;
+// How long the limits must go on failing at least, days: they hold only
+// once every failing one has come round, and none can come faster.
+double failingForDays(const Margins& m, double fastestDegPerDay) {
+  double days = 0;
+  for (const double margin : {m.moonDeg, m.sunDeg})
+    if (margin <= 0) days = std::max(days, (-margin - kRefractionDeg) / fastestDegPerDay);
+  return days;
+}
+
+// One side of the walk: how far out it is known to fail, and what was seen
+// at the last instant it looked at.
+struct Side {
+  double sign;
+  double failsUpToDays;
+  double lastReachDays;
+  Margins last;
+};
+
+// The instant between the reaches `from` (failing, margins `atFrom`) and
+// `to` (holding) at which the limits begin to hold: the rise of the smaller
+// margin, from the straight line between the two ends.
+double boundary(const AltitudesAt& altitudes, double eventUt, const Side& side, double to, const Margins& atTo,
+                const VisibilityLimits& limits) {
+  const FunctionOfTime least = [&](double reach) {
+    return marginsAt(altitudes, eventUt + side.sign * reach, limits).least();
+  };
+  const double from = side.lastReachDays, rise = atTo.least() - side.last.least();
+  const PredictedRise search{.from = from,
+                             .until = to,
+                             .predicted = from - side.last.least() * (to - from) / rise,
+                             .rate = rise / (to - from),
+                             .tolerance = kToleranceDays,
+                             .curvature = 0};
+  const SearchResult found = findRise(least, search);
+  return eventUt + side.sign * (found.status == SearchStatus::Found ? found.at : to);
 }
 
 }  // namespace
 
-Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const VisibilityLimits& limits) {
+Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const VisibilityLimits& limits,
+                            double siteLatitudeDeg) {
+  const double fastest = fastestDegPerDay(siteLatitudeDeg);
   Visibility v;
-  if (holds(altitudes, eventUt, limits)) {
+  const Margins atEvent = marginsAt(altitudes, eventUt, limits);
+  if (atEvent.hold()) {
     v.atEvent = true;
     return v;
   }
-  // Outward from the event, later and earlier in turn, so the first step
-  // where the limits hold brackets the nearest such instant.
+  // Every instant a side is known to fail at is passed over unseen, so the
+  // first instant that holds is the walk's without looking at most of them,
+  // and the limits begin to hold between it and the last one looked at.
+  const double failing = failingForDays(atEvent, fastest);
+  Side sides[] = {{1.0, failing, 0, atEvent}, {-1.0, failing, 0, atEvent}};
   for (double reach = kStepDays; reach <= kReachDays + 1e-12; reach += kStepDays) {
-    for (const double side : {1.0, -1.0}) {
-      const double t = eventUt + side * reach;
-      if (holds(altitudes, t, limits)) {
-        v.nearestUt = boundary(altitudes, t - side * kStepDays, t, limits);
+    for (Side& side : sides) {
+      if (reach < side.failsUpToDays) continue;
+      const Margins m = marginsAt(altitudes, eventUt + side.sign * reach, limits);
+      if (m.hold()) {
+        v.nearestUt = boundary(altitudes, eventUt, side, reach, m, limits);
         return v;
       }
+      side.failsUpToDays = reach + failingForDays(m, fastest);
+      side.lastReachDays = reach;
+      side.last = m;
     }
   }
   return v;

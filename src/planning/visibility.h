@@ -25,6 +25,9 @@ struct Visibility {
   std::optional<double> nearestUt;  // else the nearest instant when they do, to a second; none within 12 h
 };
 
-Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const VisibilityLimits& limits);
+// The site's latitude bounds how fast altitudes change there (15 degrees an
+// hour times its cosine); 0 assumes the fastest, at the equator.
+Visibility visibilityAround(const AltitudesAt& altitudes, double eventUt, const VisibilityLimits& limits,
+                            double siteLatitudeDeg = 0);
 
 }  // namespace lc

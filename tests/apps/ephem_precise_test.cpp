@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <cmath>
 #include <string>
 
@@ -216,6 +218,69 @@ TEST_F(PreciseTool, Version_namesTheModelsAndTheirFiles) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word << " in " << r.out;
   const test::CommandResult missing = ephem("--version", "SE_EPHE_PATH=/nonexistent");
   EXPECT_NE(missing.out.find("not found in /nonexistent"), std::string::npos) << missing.out;
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// Each calendar entry's UID and start, by its summary.
+std::map<std::string, std::pair<std::string, std::string>> entriesOf(const std::string& ics) {
+  std::map<std::string, std::pair<std::string, std::string>> entries;
+  std::string uid, start;
+  std::size_t at = 0;
+  while (at < ics.size()) {
+    const std::size_t end = ics.find("\r\n", at);
+    const std::string line = ics.substr(at, end - at);
+    at = end == std::string::npos ? ics.size() : end + 2;
+    if (line.rfind("UID:", 0) == 0) uid = line.substr(4);
+    if (line.rfind("DTSTART:", 0) == 0) start = line.substr(8);
+    if (line.rfind("SUMMARY:", 0) == 0) entries[line.substr(8, 20) + start.substr(0, 8)] = {uid, start};
+  }
+  return entries;
+}
+
+TEST_F(PreciseTool, CalendarEntries_keepTheirUidWhateverTheStartAndZone) {
+  // The same phases and sunrises asked for from different starts and in
+  // different zones: every entry met twice has one UID, and entries of
+  // different days have different ones.
+  struct Case {
+    const char* name;
+    const char* command;
+    std::vector<const char*> starts;
+  };
+  const Case cases[] = {
+      {"phases", "phases --count 8",
+       {"--from 2027-01-01T00:00 --zone 0", "--from 2027-01-20T17:00 --tz Asia/Tokyo",
+        "--from 2027-01-08T09:30 --tz America/New_York",
+        // From here a search to a tenth of a second put the full moon of
+        // January 22 a second earlier than from the first start.
+        "--from 2027-01-15T00:00 --zone 0"}},
+      {"sunrises", "events --feature Copernicus --count 3",
+       {"--from 2027-01-01T00:00 --zone 0", "--from 2027-01-10T03:00 --tz Europe/Brussels",
+        "--from 2027-02-01T00:00 --zone -8"}},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> uidOfEntry;
+    std::map<std::string, std::string> entryOfUid;
+    int seenTwice = 0;
+    for (const char* start : c.starts) {
+      const test::CommandResult r = ephem(std::string(c.command) + " " + start + " --format ics");
+      ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+      for (const auto& [entry, uidAndStart] : entriesOf(r.out)) {
+        const auto [known, fresh] = uidOfEntry.emplace(entry, uidAndStart.first);
+        if (!fresh) {
+          ++seenTwice;
+          EXPECT_EQ(known->second, uidAndStart.first) << c.name << ": " << entry << " from " << start;
+        }
+        const auto [owner, freshUid] = entryOfUid.emplace(uidAndStart.first, entry);
+        EXPECT_EQ(owner->second, entry) << c.name << ": one UID for two entries";
+      }
+    }
+    EXPECT_GE(seenTwice, 3) << c.name;
+  }
 }
 
 }  // namespace

@@ -103,9 +103,9 @@ struct Describe {
     if (r.to) instant("to", *r.to);
     last(r.lastSeconds);
     s << " count=" << (r.count == std::numeric_limits<int>::max() ? "all" : std::to_string(r.count));
-    if (r.kind == EventsRequest::Kind::Colongitude) s << " colongitude=" << r.colongitudeDeg;
-    if (r.kind != EventsRequest::Kind::Colongitude) {
-      s << (r.kind == EventsRequest::Kind::Sunset ? " sunset" : " sunrise");
+    if (r.kind == EventKind::Colongitude) s << " colongitude=" << r.colongitudeDeg;
+    if (r.kind != EventKind::Colongitude) {
+      s << (r.kind == EventKind::Sunset ? " sunset" : " sunrise");
       feature(r.feature);
       if (!r.altitudeText.empty()) s << " altitude=" << r.altitudeDeg << "(" << r.altitudeText << ")";
     }

@@ -277,7 +277,7 @@ struct EventsCommand {
       return;
     }
     r.feature = *feature;
-    r.kind = sunset ? EventsRequest::Kind::Sunset : EventsRequest::Kind::Sunrise;
+    r.kind = sunset ? EventKind::Sunset : EventKind::Sunrise;
     if (!altitude) return;
     r.altitudeDeg = static_cast<float>(altitude->value);
     r.altitudeText = altitude->text;
