@@ -152,6 +152,16 @@ ephem sky-polar sky --from 2027-06-18 --days 3 --zone 1 --site 69.65,18.96
 ephem sky-tromso sky --from 2027-05-18 --days 2 --zone 1 --site 69.65,18.96
 ephem sky-south sky --from 2027-01-01 --days 3 --tz Australia/Sydney --site -33.87,151.21
 ephem phases-ics phases --from 2027-01-01T00:00 --count 6 --zone 1 --format ics
+# Years of the sky on the fitted days, in the Arctic and the south too.
+ephem sky-year-brussels sky --from 2027-01-01 --days 365 --tz Europe/Brussels --site 50.85,4.35
+ephem sky-year-longyearbyen sky --from 2026-01-01 --days 365 --zone 1 --site 78.22,15.65
+ephem sky-year-mcmurdo sky --from 2027-01-01 --days 365 --tz Antarctica/McMurdo --site -77.85,166.67,20 --format json
+ephem sky-year-tromso-ics sky --from 2028-01-01 --days 366 --tz Europe/Oslo --site 69.65,18.96 --format ics
+# Precise tables of many chunks on every core, through changes of daylight saving.
+ephem table-chunks-dst table --from 2027-03-27T00:00 --count 30000 --step 00:00:13 --tz Europe/Brussels
+ephem table-chunks-json table --from 2027-10-30T12:00 --count 9000 --step 00:00:29 --tz America/New_York --format json
+ephem table-chunks-site table --from 2027-01-01T00:00 --to 2027-02-01T00:00 --step 00:02:00 --tz Europe/Brussels --site 50.85,4.35,60 --feature Copernicus
+ephem table-chunks-days table --from 2027-01-01T21:00 --count 5000 --step 24:00:00 --tz Australia/Lord_Howe
 ephem site-none site
 ephem saved-site-show site
 ephem saved-site-table table --from 2027-01-16T00:00 --count 3 --step 02:00:00 --zone 1

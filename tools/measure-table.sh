@@ -6,6 +6,9 @@
 # benchmarked in bench/precise_bench.cpp); the precise one with a zone of
 # the tz database, for example, by
 #   tools/measure-table.sh build 200000 precise --tz Europe/Berlin
+# Both models spread the rows over every core the process may use, so
+#   taskset -c 0 tools/measure-table.sh build 1000000 precise
+# measures one core.
 # Usage: tools/measure-table.sh [build directory] [rows] [model] [zone options]
 set -eu
 build=${1:-build}

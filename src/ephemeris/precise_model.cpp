@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "ephemeris/moon_orientation.h"
 
@@ -125,9 +127,22 @@ double phaseMeasureOf(double phaseAngleDeg, bool waxing) {
 
 }  // namespace
 
-PreciseModel::PreciseModel(const std::string& dataDirectory) { swe_set_ephe_path(dataDirectory.c_str()); }
+namespace {
+// Whether this thread holds a model: the library's state it set up.
+thread_local bool modelOnThisThread = false;
+}  // namespace
 
-PreciseModel::~PreciseModel() { swe_close(); }
+PreciseModel::PreciseModel(const std::string& dataDirectory)
+    : dataDirectory_(dataDirectory), owner_(std::this_thread::get_id()) {
+  if (modelOnThisThread) throw std::logic_error("a second precise model on one thread would share the library's state");
+  modelOnThisThread = true;
+  swe_set_ephe_path(dataDirectory.c_str());
+}
+
+PreciseModel::~PreciseModel() {
+  swe_close();
+  modelOnThisThread = false;
+}
 
 // Precession and nutation turn the frame of date by under 0.3" a day, so one
 // frame serves a whole UT day; taking it at the day's start keeps every
@@ -138,7 +153,13 @@ const PreciseModel::DayFrame& PreciseModel::frameFor(double jdUt) const {
   return frame_;
 }
 
+void PreciseModel::checkThread() const {
+  if (std::this_thread::get_id() != owner_)
+    throw std::logic_error("a precise model used on a thread that did not make it");
+}
+
 PreciseEvaluation PreciseModel::at(double jdUt) const {
+  checkThread();
   Calls calls(jdUt);
   const Vector sunIcrf = calls.vector(SE_SUN, kIcrfXyz);
   const Vector moonIcrf = calls.vector(SE_MOON, kIcrfXyz);

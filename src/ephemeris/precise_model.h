@@ -7,6 +7,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace lc {
 
@@ -44,14 +45,25 @@ struct PreciseModelError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The model reads the library's data files from `dataDirectory`; one model
-// at a time, since the library keeps its settings globally.
+// The model reads the library's data files from `dataDirectory`.
+//
+// The library keeps its settings, open files and caches per thread (the
+// static library's state is thread-local), so a model belongs to the thread
+// that made it: at most one on a thread at a time, used only there (both
+// throw std::logic_error). Threads that evaluate at once each make their
+// own on the same directory; their results are the same, bit for bit. Sky
+// and FittedSky use the library on their caller's thread too: they need that
+// thread's model.
 class PreciseModel {
  public:
   explicit PreciseModel(const std::string& dataDirectory);
   ~PreciseModel();
   PreciseModel(const PreciseModel&) = delete;
   PreciseModel& operator=(const PreciseModel&) = delete;
+
+  const std::string& dataDirectory() const { return dataDirectory_; }
+  // Throws std::logic_error unless called on the thread that made the model.
+  void checkThread() const;
 
   // Everything at a UT Julian date; throws PreciseModelError outside the
   // library's range.
@@ -67,6 +79,8 @@ class PreciseModel {
 
  private:
   const DayFrame& frameFor(double julianDayUt) const;
+  std::string dataDirectory_;
+  std::thread::id owner_;
   mutable DayFrame frame_;
 };
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "ephemeris/fitted_sky.h"
+
 namespace lc {
 
 namespace {
@@ -40,22 +42,10 @@ Horizontal horizontalOf(double jdUt, GeoPosition place, std::array<double, 3> eq
   return {std::fmod(azAlt[0] + 180, 360), refraction ? azAlt[2] : azAlt[1]};
 }
 
-// The first event of the kind (SE_CALC_* with SE_BIT_* flags) from `start`,
-// if it comes before `end`.
-std::optional<double> firstEvent(GeoPosition place, int body, int kind, double start, double end) {
-  double at = 0;
-  char error[AS_MAXCH] = "";
-  const int32 got = swe_rise_trans(start, body, nullptr, SEFLG_SWIEPH, kind, place.data(), kPressureHpa, kTemperatureC,
-                                   &at, error);
-  if (got == -1) throw PreciseModelError("no rise or set from the Julian date " + std::to_string(start) + ": " + error);
-  // -2: the body stays above or below the horizon for the library's search.
-  if (got == -2 || at >= end) return std::nullopt;
-  return at;
-}
-
 }  // namespace
 
 Altitudes Sky::altitudesAt(const Site& site, double jdUt, bool refraction) const {
+  model_.checkThread();
   const GeoPosition place = geoPositionOf(site);
   swe_set_topo(place[0], place[1], place[2]);
   const Horizontal moon = horizontalOf(jdUt, place, topocentricEquatorial(jdUt, SE_MOON), refraction);
@@ -64,22 +54,8 @@ Altitudes Sky::altitudesAt(const Site& site, double jdUt, bool refraction) const
 }
 
 SkyDay Sky::skyDay(const Site& site, double dayStartUt, double dayEndUt) const {
-  const GeoPosition place = geoPositionOf(site);
-  const auto moon = [&](int kind) { return firstEvent(place, SE_MOON, kind, dayStartUt, dayEndUt); };
-  const auto sun = [&](int kind) { return firstEvent(place, SE_SUN, kind, dayStartUt, dayEndUt); };
-  SkyDay day;
-  day.moonrise = moon(SE_CALC_RISE);
-  day.moonTransit = moon(SE_CALC_MTRANSIT);
-  day.moonset = moon(SE_CALC_SET);
-  day.sunrise = sun(SE_CALC_RISE);
-  day.sunset = sun(SE_CALC_SET);
-  day.civilDawn = sun(SE_CALC_RISE | SE_BIT_CIVIL_TWILIGHT);
-  day.civilDusk = sun(SE_CALC_SET | SE_BIT_CIVIL_TWILIGHT);
-  day.nauticalDawn = sun(SE_CALC_RISE | SE_BIT_NAUTIC_TWILIGHT);
-  day.nauticalDusk = sun(SE_CALC_SET | SE_BIT_NAUTIC_TWILIGHT);
-  day.astronomicalDawn = sun(SE_CALC_RISE | SE_BIT_ASTRO_TWILIGHT);
-  day.astronomicalDusk = sun(SE_CALC_SET | SE_BIT_ASTRO_TWILIGHT);
-  return day;
+  if (!(dayEndUt > dayStartUt)) return {};  // no time, no events
+  return FittedSky(model_, site, dayStartUt, dayEndUt).events();
 }
 
 }  // namespace lc

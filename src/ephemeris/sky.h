@@ -37,7 +37,7 @@ struct SkyDay {
 // PreciseModelError for a date the library cannot compute.
 class Sky {
  public:
-  explicit Sky(const PreciseModel&) {}
+  explicit Sky(const PreciseModel& model) : model_(model) {}
 
   // At a UT Julian date; with refraction the altitudes are apparent (as
   // seen, as almanacs give them: 1013.25 hPa reduced for the height, 10
@@ -51,7 +51,11 @@ class Sky {
   // midnight Sun, a circumpolar Moon, or the Moon's rise that slips past
   // midnight about once a month) gives nullopt. At high latitudes a day can
   // hold two moonrises; like the almanacs, the first is given.
+  // The day is fitted once (FittedSky), its span at most 26 hours.
   SkyDay skyDay(const Site& site, double dayStartUt, double dayEndUt) const;
+
+ private:
+  const PreciseModel& model_;
 };
 
 }  // namespace lc

@@ -22,4 +22,17 @@ using WriteChunk = std::function<void(const RecordFormatter& records)>;
 void formatChunksInOrder(long count, unsigned threads, const RecordFormatter& blank, const FormatChunk& format,
                          const WriteChunk& write);
 
+// For formatting that keeps state per thread (a model of a library whose
+// state is per thread): `makeFormat` runs once on each thread that formats,
+// the calling thread itself when no worker is started, and what it returns
+// formats that thread's chunks and is dropped on that thread.
+using MakeFormatChunk = std::function<FormatChunk()>;
+void formatChunksInOrder(long count, unsigned threads, const RecordFormatter& blank,
+                         const MakeFormatChunk& makeFormat, const WriteChunk& write);
+
+// The cores this process may run on: a CPU set or a container's limit can
+// allow fewer than the machine has, and more threads than cores only add
+// memory.
+unsigned usableCores();
+
 }  // namespace lc

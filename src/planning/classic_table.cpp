@@ -1,10 +1,7 @@
 #include "planning/classic_table.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/calendar.h"
@@ -18,16 +15,6 @@
 namespace lc {
 
 namespace {
-
-// The cores this process may run on: a CPU set or a container's limit can
-// allow fewer than the machine has, and more threads than cores only add
-// memory.
-unsigned usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Rows a worker formats at once: a few milliseconds of work and about 330 KiB
 // of CSV or 730 KiB of JSON, so handing chunks between threads costs nothing

@@ -1,10 +1,14 @@
 #include "planning/precise_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/instant.h"
@@ -13,6 +17,8 @@
 #include "planning/commands.h"
 #include "output/ics_writer.h"
 #include "ephemeris/sky.h"
+#include "output/ordered_chunks.h"
+#include "planning/row_stamp.h"
 
 namespace lc {
 
@@ -41,6 +47,8 @@ class Engine {
                        " lies outside the precise model's years (0001 to 3002); --model classic goes to 9999");
     }
   }
+  bool sawAnalytical() const { return analytical_; }
+  void noteAnalytical() { analytical_ = true; }
   void report(std::ostream& err) const {
     if (analytical_)
       err << "lunarcalc-ephem: the ephemeris data files cover 1800 to 2399; the library's built-in analytical "
@@ -140,21 +148,53 @@ std::string degreesText(double value, int decimals) {
 
 }  // namespace
 
-void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r) {
-  Engine engine(model);
-  const TimeZone& zone = zoneOf(r.placing);
-  const UtcSeconds firstUtc = utcOf(r.from, zone, "--from");
-  engine.check("--from", r.from.date + " " + r.from.time, julianDayOf(firstUtc));
-  // Whole days step the wall clock, so a row at 21:00 stays at 21:00 through
-  // a change of daylight saving; shorter steps step UTC.
-  const bool localDays = r.stepSeconds == days{1};
-  const LocalSeconds firstLocal = localOf(r.from.civil);
-  auto rowUtc = [&](long i) {
-    return localDays ? utcOfSteppedLocal(firstLocal + days{i}, zone) : firstUtc + i * r.stepSeconds;
-  };
-  const UtcSeconds lastUtc = r.to ? utcOf(*r.to, zone, "--to") : rowUtc(std::max(0L, r.count - 1));
-  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOf(std::min(lastUtc, kLastUtc)));
+namespace {
 
+// Rows a worker formats at once: about 12 ms of evaluations (more with a
+// site's altitudes), so handing chunks between threads costs nothing beside
+// the rows.
+constexpr long kPreciseChunkRows = 2048;
+
+// The steps of a precise table: each a row, but for a date the clocks skip
+// whole (Apia's 12-30-2011), which steps onto the instant of the next
+// date's row and has no row of its own, though --count counts it.
+struct TableSteps {
+  const TableRequest& request;
+  const TimeZone& zone;
+  UtcSeconds firstUtc, lastUtc;
+  bool localDays;
+  LocalSeconds firstLocal;
+
+  // Whole days step the wall clock, so a row at 21:00 stays at 21:00
+  // through a change of daylight saving; shorter steps step UTC.
+  UtcSeconds utcOf(long step) const {
+    return localDays ? utcOfSteppedLocal(firstLocal + days{step}, zone) : firstUtc + step * request.stepSeconds;
+  }
+  bool skipped(long step) const { return utcOf(step + 1) <= utcOf(step); }
+  // Up to --to or --count, and the calendar's end.
+  bool holds(long step) const {
+    if (!request.to && step >= request.count) return false;
+    const UtcSeconds utc = utcOf(step);
+    return utc <= lastUtc && zone.toLocal(utc) <= kLastLocal;
+  }
+  // The steps' count: the first step it does not hold, found by doubling
+  // and halving (the steps' instants never fall).
+  long count() const {
+    if (!holds(0)) return 0;
+    long in = 0, out = 1;
+    while (holds(out)) {
+      in = out;
+      out *= 2;
+    }
+    while (out - in > 1) {
+      const long mid = in + (out - in) / 2;
+      (holds(mid) ? in : out) = mid;
+    }
+    return out;
+  }
+};
+
+std::vector<std::string> preciseTableKeys(const TableRequest& r) {
   std::vector<std::string> keys = kStampKeys;
   for (const char* k : {"julianDay", "colongitude", "subsolarLatitude", "illuminatedFraction", "phaseMeasure",
                         "librationLongitude", "librationLatitude", "axisPositionAngle", "phaseAngle", "distanceKm",
@@ -164,37 +204,95 @@ void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel&
   if (r.placing.site) {
     for (const char* k : {"moonAltitude", "moonAzimuth", "sunAltitudeAtSite"}) keys.push_back(k);
   }
-  RecordWriter writer(out, r.format, keys);
-  const Sky sky(model);
-  // A date the clocks skip whole (Apia's 12-30-2011) steps onto the instant
-  // of the next date's row: it has no row of its own, though --count counts it.
-  UtcSeconds next = rowUtc(0);
-  for (long step = 0; r.to || step < r.count; ++step) {
-    const UtcSeconds utc = next;
-    next = rowUtc(step + 1);
-    if (utc > lastUtc || zone.toLocal(utc) > kLastLocal) break;  // --to or the calendar's end
-    if (next <= utc) {
-      reportSkippedDate(err, firstLocal + days{step}, zone);
+  return keys;
+}
+
+// The rows of steps first..first+count-1 into `records`, on the thread that
+// made the engine's and the sky's model; what a skipped date says into
+// `notes`.
+void formatPreciseRows(const TableSteps& steps, Engine& engine, const Sky& sky, RowStamp& stamp, long first,
+                       long count, RecordFormatter& records, std::ostream& notes) {
+  const TableRequest& r = steps.request;
+  for (long step = first; step < first + count; ++step) {
+    if (steps.localDays && steps.skipped(step)) {
+      reportSkippedDate(notes, steps.firstLocal + days{step}, steps.zone);
       continue;
     }
+    const UtcSeconds utc = steps.utcOf(step);
     const double jd = julianDayOf(utc);
     const PreciseEvaluation e = engine(jd);
-    writeStamp(writer, stampOf(utc, zone));
-    writer.number(jd);
+    stamp.set(utc);
+    records.text(stamp.date());
+    records.text(stamp.time());
+    records.text(stamp.utcOffset());
+    records.text(stamp.utc());
+    records.number(jd);
     for (const double v : {e.colongitudeDeg, e.subsolarLatitudeDeg, e.illuminatedFraction, e.phaseMeasureDeg,
                            e.librationLongitudeDeg, e.librationLatitudeDeg, e.axisPositionAngleDeg, e.phaseAngleDeg,
                            e.distanceKm, e.apparentDiameterDeg})
-      writer.number(v);
-    if (r.feature) writer.number(sunAltitudeOverDeg(e, r.feature->latitudeDeg, r.feature->longitudeDeg));
+      records.number(v);
+    if (r.feature) records.number(sunAltitudeOverDeg(e, r.feature->latitudeDeg, r.feature->longitudeDeg));
     if (r.placing.site) {
       const Altitudes a = sky.altitudesAt(*r.placing.site, jd, r.placing.refraction);
-      writer.number(a.moonAltitudeDeg);
-      writer.number(a.moonAzimuthDeg);
-      writer.number(a.sunAltitudeDeg);
+      records.number(a.moonAltitudeDeg);
+      records.number(a.moonAzimuthDeg);
+      records.number(a.sunAltitudeDeg);
     }
-    writer.endRecord();
+    records.endRecord();
   }
+}
+
+}  // namespace
+
+void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r) {
+  writePreciseTable(out, err, model, r, usableCores());
+}
+
+void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r,
+                       unsigned threads) {
+  Engine engine(model);
+  const TimeZone& zone = zoneOf(r.placing);
+  const UtcSeconds firstUtc = utcOf(r.from, zone, "--from");
+  engine.check("--from", r.from.date + " " + r.from.time, julianDayOf(firstUtc));
+  TableSteps steps{r, zone, firstUtc, firstUtc, r.stepSeconds == days{1}, localOf(r.from.civil)};
+  steps.lastUtc = r.to ? utcOf(*r.to, zone, "--to") : steps.utcOf(std::max(0L, r.count - 1));
+  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOf(std::min(steps.lastUtc, kLastUtc)));
+
+  const std::vector<std::string> keys = preciseTableKeys(r);
+  RecordWriter writer(out, r.format, keys);
+  const long count = steps.count();
+  const long chunks = (count + kPreciseChunkRows - 1) / kPreciseChunkRows;
+  // What each chunk's skipped dates say, written with the chunk, in order.
+  std::vector<std::string> notes(static_cast<std::size_t>(chunks));
+  // Each thread formats with its own model (the library's state is per
+  // thread; the calling thread has this one), engine, zone and stamp.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> analytical = false;
+  const MakeFormatChunk makeFormat = [&]() -> FormatChunk {
+    auto own = std::this_thread::get_id() == caller ? nullptr : std::make_shared<PreciseModel>(model.dataDirectory());
+    const PreciseModel& m = own ? *own : model;
+    auto zoneHere = std::make_shared<TimeZone>(zone);
+    return [&, own, zoneHere, &m = m](long index, RecordFormatter& records) {
+      records.restart(index == 0);
+      Engine here(m);
+      const Sky sky(m);
+      RowStamp stamp(*zoneHere);
+      const TableSteps stepsHere{r, *zoneHere, steps.firstUtc, steps.lastUtc, steps.localDays, steps.firstLocal};
+      std::ostringstream said;
+      const long first = index * kPreciseChunkRows;
+      formatPreciseRows(stepsHere, here, sky, stamp, first, std::min(kPreciseChunkRows, count - first), records, said);
+      notes[static_cast<std::size_t>(index)] = said.str();
+      if (here.sawAnalytical()) analytical = true;
+    };
+  };
+  std::size_t written = 0;
+  formatChunksInOrder(chunks, threads, RecordFormatter(r.format, keys), makeFormat,
+                      [&](const RecordFormatter& records) {
+                        err << notes[written++];
+                        writer.append(records);
+                      });
   writer.finish();
+  if (analytical) engine.noteAnalytical();
   engine.report(err);
 }
 

@@ -16,7 +16,12 @@ void reportFewer(std::ostream& err, long found, long wanted, const char* what, L
 // built-in analytical ephemeris served instants its data files do not
 // cover. Throws UsageError when an instant lies outside the model's years.
 // `nowUtcSeconds` stamps a calendar export.
+// The table's rows are computed on up to `threads` threads (by default
+// every usable core), each with its own model on `model`'s data, and
+// written in order: the same bytes whatever the number.
 void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r);
+void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r,
+                       unsigned threads);
 void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel& model, const PhasesRequest& r,
                         UtcSeconds nowUtcSeconds);
 void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel& model, const EventsRequest& r,

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace lc {
 namespace {
@@ -57,6 +60,41 @@ TEST(PreciseModel, At_matchesThePhysicalEphemerisOfMeeusExample53a) {
   }
   std::printf("  worst %.4f deg\n", worst);
   EXPECT_EQ(e.source, EphemerisSource::DataFiles);
+}
+
+TEST(PreciseModelThreads, ModelsOnTheirOwnThreads_agreeBitForBit) {
+  // The library's state is per thread: a model on each of several threads
+  // at once gives what one model gives alone.
+  const std::vector<double> instants = {2451545.0, 2461406.3, 2299160.5, 2816000.5};
+  std::vector<PreciseEvaluation> alone;
+  {
+    const PreciseModel model(kDataDirectory);
+    for (const double jd : instants) alone.push_back(model.at(jd));
+  }
+  std::vector<std::vector<PreciseEvaluation>> seen(4);
+  {
+    std::vector<std::jthread> threads;
+    for (auto& results : seen)
+      threads.emplace_back([&results, &instants] {
+        const PreciseModel model(kDataDirectory);
+        for (int round = 0; round < 50; ++round)
+          for (const double jd : instants) results.push_back(model.at(jd + round * 0.37));
+      });
+  }
+  for (const auto& results : seen)
+    for (std::size_t i = 0; i < instants.size(); ++i) {
+      EXPECT_EQ(results[i].colongitudeDeg, alone[i].colongitudeDeg) << i;
+      EXPECT_EQ(results[i].distanceKm, alone[i].distanceKm) << i;
+      EXPECT_EQ(results[i].axisPositionAngleDeg, alone[i].axisPositionAngleDeg) << i;
+      EXPECT_EQ(results[i].source, alone[i].source) << i;
+    }
+}
+
+TEST(PreciseModelThreads, ASecondModelOnAThreadOrAModelElsewhere_isRefused) {
+  const PreciseModel model(kDataDirectory);
+  EXPECT_THROW(PreciseModel{kDataDirectory}, std::logic_error);
+  std::jthread([&model] { EXPECT_THROW(model.at(2451545.0), std::logic_error); }).join();
+  EXPECT_NO_THROW(model.at(2451545.0));
 }
 
 }  // namespace

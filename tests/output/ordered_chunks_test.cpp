@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/ordered_chunks.h"
@@ -90,6 +92,56 @@ TEST(OrderedChunksFailure, WriteThrowing_endsEveryWorkerAndIsRethrown) {
                  OutputError)
         << threads << " threads";
     EXPECT_EQ(writes, 5) << threads << " threads";
+  }
+}
+
+TEST(OrderedChunksPerThread, EachFormattingThread_makesItsFormatterOnceAndUsesOnlyIt) {
+  // The calling thread formats when no worker starts.
+  struct Run {
+    long chunks;
+    unsigned threads;
+    bool onCaller;
+  };
+  for (const Run run : {Run{50, 1, true}, Run{1, 8, true}, Run{500, 4, false}}) {
+    std::mutex mutex;
+    std::vector<std::thread::id> makers;
+    bool foreignUse = false;
+    const MakeFormatChunk make = [&]() -> FormatChunk {
+      const std::thread::id mine = std::this_thread::get_id();
+      {
+        const std::lock_guard lock(mutex);
+        makers.push_back(mine);
+      }
+      return [&, mine](long index, RecordFormatter& records) {
+        if (std::this_thread::get_id() != mine) foreignUse = true;
+        records.restart(index == 0);
+        records.number(index);
+        records.endRecord();
+      };
+    };
+    long written = 0;
+    formatChunksInOrder(run.chunks, run.threads, kBlank, make, [&](const RecordFormatter& records) {
+      EXPECT_EQ(std::stol(std::string(records.formatted())), written++);
+    });
+    EXPECT_EQ(written, run.chunks);
+    EXPECT_FALSE(foreignUse);
+    std::vector<std::thread::id> distinct = makers;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a thread made two formatters";
+    if (run.onCaller) {
+      EXPECT_EQ(makers, std::vector<std::thread::id>{std::this_thread::get_id()});
+    } else {
+      EXPECT_EQ(makers.size(), run.threads);
+      EXPECT_EQ(std::count(makers.begin(), makers.end(), std::this_thread::get_id()), 0);
+    }
+  }
+}
+
+TEST(OrderedChunksPerThread, MakingAFormatterThrowing_isRethrown) {
+  const MakeFormatChunk make = []() -> FormatChunk { throw std::runtime_error("no formatter"); };
+  for (unsigned threads : {1u, 3u}) {
+    EXPECT_THROW(formatChunksInOrder(10, threads, kBlank, make, [](const RecordFormatter&) {}), std::runtime_error)
+        << threads << " threads";
   }
 }
 
