@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "planning/gazetteer.h"
@@ -47,6 +48,18 @@ void BM_GazetteerLookupUnknown(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_GazetteerLookupUnknown)->Unit(benchmark::kMillisecond);
+
+// A typed name as long as the longest name the gazetteer takes (64 bytes):
+// the costliest comparisons an unknown name makes.
+void BM_GazetteerLookupUnknownLong(benchmark::State& bench) {
+  const lc::Gazetteer& g = gazetteer();
+  const std::string typed = "Copernicus Tycho Plato Aristarchus Kepler Grimaldi Clavius Stofl";
+  for (auto _ : bench) {
+    const lc::Lookup found = g.lookup(typed);
+    benchmark::DoNotOptimize(found.candidates.data());
+  }
+}
+BENCHMARK(BM_GazetteerLookupUnknownLong)->Unit(benchmark::kMillisecond);
 
 // Colongitude 20 with the Sun 1.2 degrees north, features of any size within
 // 10 degrees of longitude of either terminator.

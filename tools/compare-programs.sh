@@ -42,8 +42,10 @@ differ=""
 
 # run NAME PROGRAM_KIND ARGS...: the case in a fresh directory per build,
 # with a settings file ($settings, else of zone 1), its own config folder,
-# there a saved site for the cases named saved-*, and no gazetteer for the
-# cases named nodata-*.
+# there a saved site for the cases named saved-* (one of many digits for
+# long-*), and no gazetteer for the cases named nodata-*. Cases named
+# nohome-* run with neither HOME nor XDG_CONFIG_HOME set, relhome-* with a
+# relative HOME only.
 run_case() {
   name=$1 kind=$2
   shift 2
@@ -53,7 +55,11 @@ run_case() {
     d="$work/$side/$name"
     mkdir -p "$d/config/lunarcalc"
     printf '%s\r\n' "${settings:-1,\"Brussels\"}" >"$d/MARELO.DAT"
-    case "$name" in saved-*) printf '50.85,4.35,60\n' >"$d/config/lunarcalc/site" ;; esac
+    case "$name" in
+      saved-*) printf '50.85,4.35,60\n' >"$d/config/lunarcalc/site" ;;
+      long-*) printf '50.123456789,4.3500000001,60.25\n' >"$d/config/lunarcalc/site" ;;
+      relhome-*) mkdir -p "$d/rel/.config/lunarcalc" && printf '50.85,4.35,60\n' >"$d/rel/.config/lunarcalc/site" ;;
+    esac
     data=$root/data
     case "$name" in nodata-*) data=$d/no-data ;; esac
     if [ "$kind" = ephem ]; then
@@ -62,8 +68,14 @@ run_case() {
       [ "$side" = old ] && bin=$old_headless || bin=$new_headless
     fi
     status=0
-    (cd "$d" && LUNARCALC_DATA_DIR="$data" XDG_CONFIG_HOME="$d/config" HOME="$d" "$bin" "$@" >stdout 2>stderr) ||
-      status=$?
+    case "$name" in
+      nohome-*) (cd "$d" && env -u HOME -u XDG_CONFIG_HOME LUNARCALC_DATA_DIR="$data" "$bin" "$@" >stdout 2>stderr) ||
+        status=$? ;;
+      relhome-*) (cd "$d" && env -u XDG_CONFIG_HOME LUNARCALC_DATA_DIR="$data" HOME=rel "$bin" "$@" >stdout 2>stderr) ||
+        status=$? ;;
+      *) (cd "$d" && LUNARCALC_DATA_DIR="$data" XDG_CONFIG_HOME="$d/config" HOME="$d" "$bin" "$@" >stdout 2>stderr) ||
+        status=$? ;;
+    esac
     echo "$status" >"$d/status"
     sed -i "/^DTSTAMP:/d; /^lunarcalc-ephem [0-9]/d; s|$work/$side/|WORK/|g" "$d/stdout" "$d/stderr"
   done
@@ -166,6 +178,15 @@ ephem site-none site
 ephem saved-site-show site
 ephem saved-site-table table --from 2027-01-16T00:00 --count 3 --step 02:00:00 --zone 1
 ephem saved-site-set site --set 10.5,-20.25,100
+ephem long-site-show site
+ephem long-site-table table --from 2027-01-16T00:00 --count 3 --step 02:00:00 --zone 1
+for command in "site" "site --set 10.5,-20.25,100" "table --from 2027-01-16T00:00 --count 3 --step 02:00:00 --zone 1" \
+  "sky --from 2027-01-16 --days 1 --zone 1" "events --from 2027-01-01T00:00 --count 2 --colongitude 10 --zone 1"; do
+  for env in nohome relhome; do
+    # shellcheck disable=SC2086 # the words of the command
+    ephem "$env-$(echo "$command" | tr ' ' '-' | cut -c1-20)" $command
+  done
+done
 ephem features-plato features plato --min-diameter 50
 ephem features-json features "abul wafa" --format json
 ephem features-all features ""

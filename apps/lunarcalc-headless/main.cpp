@@ -3,11 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -17,6 +14,7 @@
 #include "headless/headless_run.h"
 #include "headless/key_script.h"
 #include "core/fatal_error.h"
+#include "core/guarded_read.h"
 #include "core/quoted_text.h"
 #include "ui/services.h"
 
@@ -88,48 +86,28 @@ float settingsZone() {
 // hand or by a test, and short of what would exhaust memory.
 constexpr std::size_t kScriptCap = 16 * 1024 * 1024;
 
-// Reads `fd` to its end into `text`; false when it holds more than the cap or
-// cannot be read, with a report naming `name`.
-bool readCapped(int fd, const std::string& name, std::string& text) {
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      std::cerr << kRunner << "cannot read key script " << name << ": " << std::strerror(errno) << '\n';
-      return false;
-    }
-    if (text.size() + static_cast<std::size_t>(got) > kScriptCap) {
-      std::cerr << kRunner << "key script " << name << " is longer than " << kScriptCap / (1024 * 1024)
-                << " MiB\n";
-      return false;
-    }
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
-// The script's text; false with a report when the file cannot be read. Only a
+// The script's text; false with a report when it cannot be read. Only a
 // regular file serves as a named script: a directory reads as empty, a FIFO
 // or a device may never end. Standard input may be a pipe or a terminal.
 bool readScript(const std::string& file, std::string& text) {
-  if (file == "-") return readCapped(STDIN_FILENO, "<stdin>", text);
-  const std::string name = lc::escapedText(file, lc::kQuotedLength);
-  // Not blocking: opening a FIFO would otherwise wait for a writer.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    std::cerr << kRunner << "cannot read key script " << name << ": " << std::strerror(errno) << '\n';
+  const bool standardInput = file == "-";
+  const std::string name = standardInput ? "<stdin>" : lc::escapedText(file, lc::kQuotedLength);
+  try {
+    text = standardInput ? lc::readCapped(STDIN_FILENO, kScriptCap) : lc::readRegularFile(file, kScriptCap);
+    return true;
+  } catch (const lc::ReadError& e) {
+    switch (e.fault()) {
+      case lc::ReadFault::NotRegularFile: std::cerr << kRunner << "key script " << name << " is not a regular file\n"; break;
+      case lc::ReadFault::TooLong:
+        std::cerr << kRunner << "key script " << name << " is longer than " << kScriptCap / (1024 * 1024) << " MiB\n";
+        break;
+      case lc::ReadFault::CannotOpen:
+      case lc::ReadFault::CannotRead:
+        std::cerr << kRunner << "cannot read key script " << name << ": " << std::strerror(e.error()) << '\n';
+        break;
+    }
     return false;
   }
-  struct stat status {};
-  bool read = false;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    std::cerr << kRunner << "key script " << name << " is not a regular file\n";
-  } else {
-    read = readCapped(fd, name, text);
-  }
-  ::close(fd);
-  return read;
 }
 
 }  // namespace

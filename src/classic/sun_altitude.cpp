@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/numbers.h"
 
 namespace lc {
@@ -18,8 +19,9 @@ float sunAltitudeSine(const Selenographic& sun, float latitudeDeg, float longitu
   const long double phi = radians(latitudeDeg);
   const long double lambda = radians(longitudeDeg);
   const long double c = radians(sun.colongitude);
-  const auto sine =
-      static_cast<float>(std::sin(b0) * std::sin(phi) + std::cos(b0) * std::cos(phi) * std::sin(c + lambda));
+  // The feature's hour angle h is its longitude less the subsolar one,
+  // 90 - C: cos h = sin(C + lambda).
+  const auto sine = static_cast<float>(sineOfAltitude(b0, phi, std::sin(c + lambda)));
   // Rounding can carry the sine a hair past 1 at the subsolar point; the
   // arcsine is only defined up to 1.
   return std::clamp(sine, -1.0f, 1.0f);

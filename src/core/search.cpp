@@ -56,13 +56,6 @@ bool settles(const PredictedRise& s, const Point& a, double next, double lastSte
 
 }  // namespace
 
-double signedAngleDeg(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d > 180) d -= 360;
-  if (d <= -180) d += 360;
-  return d;
-}
-
 SearchResult findRise(const FunctionOfTime& f, const PredictedRise& s) {
   SearchResult r;
   auto sample = [&](double t) {

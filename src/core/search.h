@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/angles.h"
+
 namespace lc {
 
 using FunctionOfTime = std::function<double(double t)>;
@@ -65,8 +67,5 @@ struct ScannedRise {
 
 SearchResult findRise(const FunctionOfTime& f, const PredictedRise& search);
 SearchResult findRise(const FunctionOfTime& f, const ScannedRise& search);
-
-// An angle brought into -180 < value <= 180 degrees.
-double signedAngleDeg(double degrees);
 
 }  // namespace lc

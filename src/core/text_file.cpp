@@ -1,8 +1,5 @@
 #include "core/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <cstring>
 
 #include "core/fatal_error.h"
+#include "core/guarded_read.h"
 #include "core/text_format.h"
 
 namespace lc {
@@ -62,30 +60,15 @@ std::string readableNumberText(float x) {
 }  // namespace
 
 InputTextFile::InputTextFile(const std::filesystem::path& name) : name_(name.string()) {
-  // Opened without waiting, so that a FIFO in the file's place is refused
-  // at once instead of blocking until someone writes to it.
-  const int descriptor = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) fail("File not found");
-    fail(withError("Cannot open file", error));
-  }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    fail(withError("Cannot open file", error));
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    fail("Not a regular file");
-  }
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      (file_ = ::fdopen(descriptor, "rb")) == nullptr) {
-    const int error = errno;
-    ::close(descriptor);
-    fail(withError("Cannot open file", error));
+  try {
+    FileDescriptor in = openRegularFile(name);
+    file_ = ::fdopen(in.get(), "rb");
+    if (file_ == nullptr) fail(withError("Cannot open file", errno));
+    in.release();
+  } catch (const ReadError& e) {
+    if (e.fault() == ReadFault::NotRegularFile) fail("Not a regular file");
+    if (e.error() == ENOENT || e.error() == ENOTDIR) fail("File not found");
+    fail(withError("Cannot open file", e.error()));
   }
 }
 
@@ -182,65 +165,19 @@ std::string InputTextFile::readText() {
   return text;
 }
 
-OutputTextFile::OutputTextFile(const std::filesystem::path& name) : name_(name.string()) {
-  descriptor_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor_ < 0) fail("Cannot create file", errno);
-}
-
-OutputTextFile::OutputTextFile(int descriptor, const std::filesystem::path& name)
-    : name_(name.string()), descriptor_(descriptor), cutAtEnd_(true) {}
-
-OutputTextFile::~OutputTextFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-void OutputTextFile::fail(const std::string& action, int error) const {
-  throw FatalError(withError(action, error), name_);
-}
-
-void OutputTextFile::writeItems(const std::vector<Item>& items) {
+std::string textFileLine(const std::vector<TextFileItem>& items, const std::string& file) {
   std::string line;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line += ',';
     if (const float* number = std::get_if<float>(&items[i])) {
       const std::string text = readableNumberText(*number);
-      if (text.empty()) throw FatalError("Number cannot be written: NaN", name_);
+      if (text.empty()) throw FatalError("Number cannot be written: NaN", file);
       line += text;
     } else {
       line += '"' + std::get<std::string>(items[i]) + '"';
     }
   }
-  line += "\r\n";
-
-  const char* data = line.data();
-  std::size_t left = line.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor_, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail("Cannot write file", errno);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  written_ += static_cast<off_t>(line.size());
-}
-
-void OutputTextFile::close() {
-  if (descriptor_ < 0) return;
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (cutAtEnd_ && ::ftruncate(descriptor, written_) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    fail("Cannot write file", error);
-  }
-  if (::fsync(descriptor) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    fail("Cannot flush file", error);
-  }
-  if (::close(descriptor) != 0) fail("Cannot close file", errno);
+  return line + "\r\n";
 }
 
 }  // namespace lc

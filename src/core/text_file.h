@@ -3,8 +3,6 @@
 // is kept: numbers bare, texts in double quotes, lines ended by CR LF. Every
 // failure throws FatalError naming the condition and the file.
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -52,36 +50,13 @@ class InputTextFile {
   bool ended_ = false;  // a Ctrl-Z was met: nothing after it is read
 };
 
-class OutputTextFile {
- public:
-  using Item = std::variant<float, std::string>;
+using TextFileItem = std::variant<float, std::string>;
 
-  // Creates the file, or empties it when it exists.
-  explicit OutputTextFile(const std::filesystem::path& name);
-  // Takes over a descriptor open for writing at the file's start and
-  // writes over what is there; close cuts off the old content beyond what
-  // was written. The name is the one failures report.
-  OutputTextFile(int descriptor, const std::filesystem::path& name);
-  ~OutputTextFile();
-  OutputTextFile(const OutputTextFile&) = delete;
-  OutputTextFile& operator=(const OutputTextFile&) = delete;
-
-  // One line: numbers as numberText without its leading blank where
-  // InputTextFile reads that back to the same float, else in plain decimal
-  // digits that it does (a NaN throws), texts in double quotes as they are,
-  // commas between, CR LF at the end.
-  void writeItems(const std::vector<Item>& items);
-  // Forces the data to the disc and closes; only then has the file surely
-  // been written.
-  void close();
-
- private:
-  [[noreturn]] void fail(const std::string& action, int error) const;
-
-  std::string name_;
-  int descriptor_ = -1;
-  bool cutAtEnd_ = false;  // writing over an old file in place
-  off_t written_ = 0;      // bytes written, where the file ends
-};
+// One line of items as InputTextFile reads them: numbers as numberText
+// without its leading blank where InputTextFile reads that back to the same
+// float, else in plain decimal digits that it does, texts in double quotes
+// as they are, commas between, CR LF at the end. A NaN, which no text reads
+// back as, throws FatalError naming `file`.
+std::string textFileLine(const std::vector<TextFileItem>& items, const std::string& file);
 
 }  // namespace lc

@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/search.h"
 
 namespace lc {
 
 namespace {
-
-constexpr double kRad = std::numbers::pi / 180;
 
 // Chebyshev nodes a series takes: the geocentric places are smooth over a
 // day (6 nodes fit them to 0.003"), the sidereal time is a line and the
@@ -43,7 +42,7 @@ constexpr double kAuM = 1.49597870700e11;
 
 double semidiameterDeg(SkyBody body, double distanceAu) {
   const double diameterM = body == SkyBody::Moon ? kMoonDiameterM : kSunDiameterM;
-  return std::asin(diameterM / 2 / kAuM / distanceAu) / kRad;
+  return std::asin(diameterM / 2 / kAuM / distanceAu) / kRadiansPerDegree;
 }
 
 // The almanacs' rise and set, the one place that convention lives: the upper
@@ -118,8 +117,8 @@ Nutation between(const Nutation& a, const Nutation& b, double f) {
 // From the mean equator of date to the true one (the Explanatory
 // Supplement's nutation matrix).
 Matrix meanToTrue(const Nutation& n) {
-  return product(aboutX(-n.trueObliquityDeg * kRad),
-                 product(aboutZ(-n.inLongitudeDeg * kRad), aboutX(n.meanObliquityDeg * kRad)));
+  return product(aboutX(-n.trueObliquityDeg * kRadiansPerDegree),
+                 product(aboutZ(-n.inLongitudeDeg * kRadiansPerDegree), aboutX(n.meanObliquityDeg * kRadiansPerDegree)));
 }
 
 // Golden-section search for the extremum of f on [a, b] (a maximum when
@@ -177,8 +176,8 @@ FittedSky::FittedSky(const PreciseModel& model, const Site& site, double startUt
       fitEnd_(endUt + kSearchStepDays),
       pressureHpa_(standardPressureHpa(site.heightM)),
       horizonRefractionDeg_(horizonRefractionDeg(pressureHpa_)),
-      sinLatitude_(std::sin(site.latitudeDeg * kRad)),
-      cosLatitude_(std::cos(site.latitudeDeg * kRad)) {
+      sinLatitude_(std::sin(site.latitudeDeg * kRadiansPerDegree)),
+      cosLatitude_(std::cos(site.latitudeDeg * kRadiansPerDegree)) {
   model.checkThread();
   if (!(endUt > startUt) || endUt - startUt > kFittedSkyMaxSpanDays)
     throw std::invalid_argument("a fitted sky spans more than 0 and at most 26 hours");
@@ -242,7 +241,7 @@ FittedSky::FittedSky(const PreciseModel& model, const Site& site, double startUt
 }
 
 FittedSky::SiteAt FittedSky::siteAt(double x) const {
-  const double apparent = sidereal_.at(x) * kRad, mean = meanSidereal_.at(x) * kRad;
+  const double apparent = sidereal_.at(x) * kRadiansPerDegree, mean = meanSidereal_.at(x) * kRadiansPerDegree;
   const double cosMean = std::cos(mean), sinMean = std::sin(mean);
   SiteAt site{std::cos(apparent), std::sin(apparent), {}, {}};
   for (int i = 0; i < 3; ++i) {
@@ -291,8 +290,8 @@ TopocentricPlace FittedSky::place(SkyBody body, double jdUt) const {
   const Seen s = seen(body, jdUt);
   const std::array<double, 3>& d = s.vector;
   const double distance = s.distanceAu;
-  const double ra = std::atan2(d[1], d[0]) / kRad;
-  return {ra < 0 ? ra + 360 : ra, std::asin(d[2] / distance) / kRad, distance};
+  const double ra = std::atan2(d[1], d[0]) / kRadiansPerDegree;
+  return {ra < 0 ? ra + 360 : ra, std::asin(d[2] / distance) / kRadiansPerDegree, distance};
 }
 
 double FittedSky::localSiderealTimeDeg(double jdUt) const { return sidereal_.at(unitTime(jdUt)); }
@@ -302,13 +301,13 @@ double FittedSky::hourAngleDeg(SkyBody body, double jdUt) const { return hourAng
 double FittedSky::hourAngleDeg(const Seen& s) {
   const std::array<double, 3>& d = s.vector;
   // The body's vector in the meridian's frame.
-  return std::atan2(s.sinSidereal * d[0] - s.cosSidereal * d[1], s.cosSidereal * d[0] + s.sinSidereal * d[1]) / kRad;
+  return std::atan2(s.sinSidereal * d[0] - s.cosSidereal * d[1], s.cosSidereal * d[0] + s.sinSidereal * d[1]) / kRadiansPerDegree;
 }
 
 double FittedSky::geometricAltitudeDeg(const Seen& s) const {
   const std::array<double, 3>& d = s.vector;
   const double towardsMeridian = s.cosSidereal * d[0] + s.sinSidereal * d[1];
-  return std::asin((sinLatitude_ * d[2] + cosLatitude_ * towardsMeridian) / s.distanceAu) / kRad;
+  return std::asin((sinLatitude_ * d[2] + cosLatitude_ * towardsMeridian) / s.distanceAu) / kRadiansPerDegree;
 }
 
 double FittedSky::riseSetMarginDeg(SkyBody body, const Seen& s) const {
@@ -324,7 +323,7 @@ Altitudes FittedSky::altitudesAt(double jdUt, bool refraction) const {
   const double towardsMeridian = moon.cosSidereal * d[0] + moon.sinSidereal * d[1];
   const double east = moon.cosSidereal * d[1] - moon.sinSidereal * d[0];
   const double south = sinLatitude_ * towardsMeridian - cosLatitude_ * d[2];
-  const double azimuthDeg = std::atan2(east, -south) / kRad;  // from the north through the east
+  const double azimuthDeg = std::atan2(east, -south) / kRadiansPerDegree;  // from the north through the east
   Altitudes a;
   a.moonAltitudeDeg = geometricAltitudeDeg(moon);
   a.moonAzimuthDeg = azimuthDeg < 0 ? azimuthDeg + 360 : azimuthDeg;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/angles.h"
+
 namespace lc {
 
 namespace {
-
-constexpr double kRad = 3.14159265358979323846 / 180;
 
 // One periodic term: coefficient (days) x E^ePower x sin(m M + m' M' + f F + o Omega).
 struct Term {
@@ -55,7 +55,7 @@ constexpr Planetary kPlanetary[] = {
     {239.56, 25.513099, 0.000035}, {331.55, 3.592518, 0.000023},
 };
 
-double sinDeg(double deg) { return std::sin(std::fmod(deg, 360.0) * kRad); }
+double sinDeg(double deg) { return std::sin(std::fmod(deg, 360.0) * kRadiansPerDegree); }
 
 }  // namespace
 
@@ -79,9 +79,9 @@ double truePhaseJde(double k) {
            sinDeg(term.m * m + term.mPrime * mPrime + term.f * f + term.omega * omega);
   }
   if (phase % 2 == 1) {
-    const double w = 0.00306 - 0.00038 * e * std::cos(m * kRad) + 0.00026 * std::cos(mPrime * kRad) -
-                     0.00002 * std::cos((mPrime - m) * kRad) + 0.00002 * std::cos((mPrime + m) * kRad) +
-                     0.00002 * std::cos(2 * f * kRad);
+    const double w = 0.00306 - 0.00038 * e * std::cos(m * kRadiansPerDegree) + 0.00026 * std::cos(mPrime * kRadiansPerDegree) -
+                     0.00002 * std::cos((mPrime - m) * kRadiansPerDegree) + 0.00002 * std::cos((mPrime + m) * kRadiansPerDegree) +
+                     0.00002 * std::cos(2 * f * kRadiansPerDegree);
     jde += phase == 1 ? w : -w;
   }
   for (std::size_t i = 0; i < std::size(kPlanetary); ++i) {

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "core/angles.h"
+
 namespace lc {
 
 namespace {
 
-constexpr double kRad = 3.14159265358979323846 / 180;
 
 // The arguments E1..E13: degrees at J2000 and degrees per day.
 struct Argument {
@@ -35,13 +36,12 @@ MoonOrientation moonOrientation(double days) {
   o.poleDeclinationDeg = 66.5392 + 0.0130 * t;
   double w = 38.3213 + 13.17635815 * days - 1.4e-12 * days * days;
   for (int i = 0; i < 13; ++i) {
-    const double e = (kArguments[i].at2000Deg + kArguments[i].perDayDeg * days) * kRad;
+    const double e = (kArguments[i].at2000Deg + kArguments[i].perDayDeg * days) * kRadiansPerDegree;
     o.poleRightAscensionDeg += kAlphaTerms[i] * std::sin(e);
     o.poleDeclinationDeg += kDeltaTerms[i] * std::cos(e);
     w += kMeridianTerms[i] * std::sin(e);
   }
-  o.primeMeridianDeg = std::fmod(w, 360.0);
-  if (o.primeMeridianDeg < 0) o.primeMeridianDeg += 360;
+  o.primeMeridianDeg = degrees0To360(w);
   return o;
 }
 
@@ -49,9 +49,9 @@ SelenographicPoint selenographicDirection(const MoonOrientation& o, const std::a
   // Body-fixed axes: z along the pole, x towards the prime meridian, which
   // lies W along the Moon's equator from its ascending node on the ICRF
   // equator (at right ascension alpha0 + 90).
-  const double a = (o.poleRightAscensionDeg + 90) * kRad;
-  const double tilt = (90 - o.poleDeclinationDeg) * kRad;
-  const double w = o.primeMeridianDeg * kRad;
+  const double a = (o.poleRightAscensionDeg + 90) * kRadiansPerDegree;
+  const double tilt = (90 - o.poleDeclinationDeg) * kRadiansPerDegree;
+  const double w = o.primeMeridianDeg * kRadiansPerDegree;
   // Rz(alpha0 + 90)
   const double x1 = std::cos(a) * v[0] + std::sin(a) * v[1];
   const double y1 = -std::sin(a) * v[0] + std::cos(a) * v[1];
@@ -63,8 +63,8 @@ SelenographicPoint selenographicDirection(const MoonOrientation& o, const std::a
   const double x3 = std::cos(w) * x1 + std::sin(w) * y2;
   const double y3 = -std::sin(w) * x1 + std::cos(w) * y2;
   SelenographicPoint s;
-  s.longitudeDeg = std::atan2(y3, x3) / kRad;
-  s.latitudeDeg = std::atan2(z2, std::hypot(x3, y3)) / kRad;
+  s.longitudeDeg = std::atan2(y3, x3) / kRadiansPerDegree;
+  s.latitudeDeg = std::atan2(z2, std::hypot(x3, y3)) / kRadiansPerDegree;
   return s;
 }
 

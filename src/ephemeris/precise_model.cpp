@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "core/angles.h"
 #include "ephemeris/moon_orientation.h"
 
 namespace lc {
@@ -16,8 +17,6 @@ namespace {
 
 using Vector = std::array<double, 3>;
 
-constexpr double kRad = 3.14159265358979323846 / 180;
-constexpr double kMoonRadiusKm = 1737.4;         // IAU mean radius
 constexpr double kLightDaysPerAu = 0.0057755183;  // 499.004784 s
 constexpr double kJ2000 = 2451545.0;
 
@@ -30,11 +29,7 @@ Vector scaled(const Vector& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}
 Vector unit(const Vector& a) { return scaled(a, 1 / length(a)); }
 Vector minus(const Vector& a, const Vector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 double angleBetweenDeg(const Vector& a, const Vector& b) {
-  return std::atan2(length(cross(a, b)), dot(a, b)) / kRad;
-}
-double turnDeg(double deg) {
-  const double r = std::fmod(deg, 360.0);
-  return r < 0 ? r + 360 : r;
+  return std::atan2(length(cross(a, b)), dot(a, b)) / kRadiansPerDegree;
 }
 
 // The frames the library gives its apparent positions in.
@@ -62,7 +57,7 @@ class Calls {
     char error[AS_MAXCH] = "";
     if (swe_calc_ut(jdUt_, SE_ECL_NUT, SEFLG_SWIEPH, x.data(), error) < 0)
       throw PreciseModelError("no nutation for the Julian date " + std::to_string(jdUt_));
-    return x[0] * kRad;
+    return x[0] * kRadiansPerDegree;
   }
   EphemerisSource source() const { return analytical_ ? EphemerisSource::Analytical : EphemerisSource::DataFiles; }
 
@@ -103,8 +98,8 @@ Vector equatorOfDate(const Vector& ecliptic, double obliquityRad) {
   return {ecliptic[0], c * ecliptic[1] - s * ecliptic[2], s * ecliptic[1] + c * ecliptic[2]};
 }
 
-double longitudeDeg(const Vector& v) { return turnDeg(std::atan2(v[1], v[0]) / kRad); }
-double latitudeDeg(const Vector& v) { return std::atan2(v[2], std::hypot(v[0], v[1])) / kRad; }
+double longitudeDeg(const Vector& v) { return degrees0To360(std::atan2(v[1], v[0]) / kRadiansPerDegree); }
+double latitudeDeg(const Vector& v) { return std::atan2(v[2], std::hypot(v[0], v[1])) / kRadiansPerDegree; }
 
 // From the north of date through east to the direction of `pole`, as seen
 // at the right ascension and declination of `towards`.
@@ -113,9 +108,9 @@ double positionAngleDeg(const Vector& pole, const Vector& towards) {
   const double d0 = std::atan2(pole[2], std::hypot(pole[0], pole[1]));
   const double a = std::atan2(towards[1], towards[0]);
   const double d = std::atan2(towards[2], std::hypot(towards[0], towards[1]));
-  return turnDeg(std::atan2(std::cos(d0) * std::sin(a0 - a),
+  return degrees0To360(std::atan2(std::cos(d0) * std::sin(a0 - a),
                             std::sin(d0) * std::cos(d) - std::cos(d0) * std::sin(d) * std::cos(a0 - a)) /
-                 kRad);
+                 kRadiansPerDegree);
 }
 
 // The calculator's phase measure from the phase angle and the side.
@@ -188,24 +183,24 @@ PreciseEvaluation PreciseModel::at(double jdUt) const {
   const SelenographicPoint earth = selenographicDirection(moon, moonToEarth);
   e.subsolarLongitudeDeg = sun.longitudeDeg;
   e.subsolarLatitudeDeg = sun.latitudeDeg;
-  e.colongitudeDeg = turnDeg(90 - sun.longitudeDeg);
+  e.colongitudeDeg = degrees0To360(90 - sun.longitudeDeg);
   if (e.colongitudeDeg >= 360) e.colongitudeDeg = 0;  // a hair below a whole turn rounding up
   e.librationLongitudeDeg = earth.longitudeDeg;
   e.librationLatitudeDeg = earth.latitudeDeg;
 
-  const double a0 = moon.poleRightAscensionDeg * kRad;
-  const double d0 = moon.poleDeclinationDeg * kRad;
+  const double a0 = moon.poleRightAscensionDeg * kRadiansPerDegree;
+  const double d0 = moon.poleDeclinationDeg * kRadiansPerDegree;
   const Vector poleIcrf{std::cos(d0) * std::cos(a0), std::cos(d0) * std::sin(a0), std::sin(d0)};
   const Vector pole = equatorOfDate(rotated(frame.icrfToEcliptic, poleIcrf), frame.obliquityRad);
   e.axisPositionAngleDeg = positionAngleDeg(pole, equatorOfDate(moonEcliptic, frame.obliquityRad));
 
   e.phaseAngleDeg = angleBetweenDeg(moonToSun, moonToEarth);
   e.elongationDeg = angleBetweenDeg(sunIcrf, moonIcrf);
-  e.illuminatedFraction = (1 + std::cos(e.phaseAngleDeg * kRad)) / 2;
-  const double ahead = turnDeg(e.moonLongitudeDeg - e.sunLongitudeDeg);  // the Moon east of the Sun: waxing
+  e.illuminatedFraction = (1 + std::cos(e.phaseAngleDeg * kRadiansPerDegree)) / 2;
+  const double ahead = degrees0To360(e.moonLongitudeDeg - e.sunLongitudeDeg);  // the Moon east of the Sun: waxing
   e.phaseMeasureDeg = phaseMeasureOf(e.phaseAngleDeg, ahead > 0 && ahead < 180);
   e.distanceKm = moonAu * SE_AUNIT_TO_KM;
-  e.apparentDiameterDeg = 2 * std::asin(kMoonRadiusKm / e.distanceKm) / kRad;
+  e.apparentDiameterDeg = 2 * std::asin(kMoonRadiusKm / e.distanceKm) / kRadiansPerDegree;
   return e;
 }
 

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <optional>
 
+#include "core/angles.h"
 #include "core/search.h"
 #include "ephemeris/lunar_phases.h"
 
 namespace lc {
 
 namespace {
-
-constexpr double kRad = 3.14159265358979323846 / 180;
 
 // The Moon's elongation and the colongitude both gain a turn a synodic
 // month: 12.19 degrees a day on average (the elongation 10 to 15, the
@@ -47,8 +46,8 @@ const ScannedRise kEventScan = scanOf(1.0 / 24);
 // sin h = sin b0 sin phi + cos b0 cos phi cos(lambda - subsolar longitude)).
 ScannedRise altitudeScan(double latitudeDeg) {
   ScannedRise scan = kEventScan;
-  const double phi = std::fabs(latitudeDeg) * kRad;
-  const double lowest = std::sin(phi - 1.6 * kRad);  // cos of the highest altitude
+  const double phi = std::fabs(latitudeDeg) * kRadiansPerDegree;
+  const double lowest = std::sin(phi - 1.6 * kRadiansPerDegree);  // cos of the highest altitude
   scan.fastestRate = lowest > 0 ? std::fmin(13.0, (12.3 * std::cos(phi) + 0.4) / lowest) : 13.0;
   return scan;
 }
@@ -56,10 +55,9 @@ ScannedRise altitudeScan(double latitudeDeg) {
 constexpr double kSecond = 1.0 / 86400;
 
 double elongationFrom(const PreciseEvaluation& e) { return e.moonLongitudeDeg - e.sunLongitudeDeg; }
-double turnDeg(double deg) { return std::fmod(std::fmod(deg, 360.0) + 360, 360.0); }
 
 Quarter quarterAfter(double elongationDeg) {
-  return static_cast<Quarter>(static_cast<int>(std::floor(turnDeg(elongationDeg) / 90) + 1) % 4 * 90);
+  return static_cast<Quarter>(static_cast<int>(std::floor(degrees0To360(elongationDeg) / 90) + 1) % 4 * 90);
 }
 
 SearchResult scanFrom(const FunctionOfTime& f, ScannedRise scan, double from, double until) {
@@ -78,7 +76,7 @@ void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilU
   // The lunation number k of that phase, from its rough instant at the mean
   // rate: within a day of the true one, and k is whole a month apart.
   const double quarterFraction = static_cast<double>(next) / 360;
-  const double rough = fromUt + turnDeg(static_cast<double>(next) - elongationFrom(start)) / kMeanRateDegPerDay;
+  const double rough = fromUt + degrees0To360(static_cast<double>(next) - elongationFrom(start)) / kMeanRateDegPerDay;
   double k = static_cast<double>(lunationOf(rough, quarterFraction)) + quarterFraction;
   double after = fromUt;
   for (int found = 0; found < count; ++found) {
@@ -108,11 +106,10 @@ void findPrecisePhases(const PreciseEngine& engine, double fromUt, double untilU
 }
 
 double sunAltitudeOverDeg(const PreciseEvaluation& e, double latitudeDeg, double longitudeDeg) {
-  const double b0 = e.subsolarLatitudeDeg * kRad;
-  const double phi = latitudeDeg * kRad;
-  const double sine = std::sin(b0) * std::sin(phi) +
-                      std::cos(b0) * std::cos(phi) * std::cos((longitudeDeg - e.subsolarLongitudeDeg) * kRad);
-  return std::asin(std::fmax(-1.0, std::fmin(1.0, sine))) / kRad;
+  const double b0 = e.subsolarLatitudeDeg * kRadiansPerDegree;
+  const double phi = latitudeDeg * kRadiansPerDegree;
+  const double sine = sineOfAltitude(b0, phi, std::cos((longitudeDeg - e.subsolarLongitudeDeg) * kRadiansPerDegree));
+  return std::asin(std::fmax(-1.0, std::fmin(1.0, sine))) / kRadiansPerDegree;
 }
 
 namespace {
@@ -137,15 +134,15 @@ std::optional<EventCycle> cycleOf(const PreciseEvaluation& e, const PreciseEvent
   if (target.kind == EventKind::Colongitude)
     return EventCycle{target.colongitudeDeg, target.colongitudeDeg - 90, target.colongitudeDeg + 90,
                       kMeanRateDegPerDay, kColongitudeCurvature};
-  const double b0 = e.subsolarLatitudeDeg * kRad, phi = target.latitudeDeg * kRad, a = target.altitudeDeg * kRad;
+  const double b0 = e.subsolarLatitudeDeg * kRadiansPerDegree, phi = target.latitudeDeg * kRadiansPerDegree, a = target.altitudeDeg * kRadiansPerDegree;
   const double cosH = (std::sin(a) - std::sin(b0) * std::sin(phi)) / (std::cos(b0) * std::cos(phi));
   if (!(std::fabs(cosH) < 0.99)) return std::nullopt;  // the Sun grazes the altitude, or never reaches it
-  const double h = std::acos(cosH) / kRad;
-  const double marginDeg = 4 + std::asin(std::fmin(1.0, 0.035 / std::cos(phi))) / kRad;
-  const double rate = kMeanRateDegPerDay * std::cos(b0) * std::cos(phi) * std::sin(h * kRad) / std::cos(a);
+  const double h = std::acos(cosH) / kRadiansPerDegree;
+  const double marginDeg = 4 + std::asin(std::fmin(1.0, 0.035 / std::cos(phi))) / kRadiansPerDegree;
+  const double rate = kMeanRateDegPerDay * std::cos(b0) * std::cos(phi) * std::sin(h * kRadiansPerDegree) / std::cos(a);
   // The altitude's rate goes as sin H, H turning 0.2128 radian a day: f''/f'
   // = 0.2128 cot H, with room for the subsolar latitude's drift.
-  const double curvature = 0.2 * (std::fabs(std::cos(h * kRad) / std::sin(h * kRad)) + 0.2);
+  const double curvature = 0.2 * (std::fabs(std::cos(h * kRadiansPerDegree) / std::sin(h * kRadiansPerDegree)) + 0.2);
   const double noon = 90 - target.longitudeDeg;
   if (target.kind == EventKind::Sunrise)
     return EventCycle{noon - h, noon - 180 + marginDeg, noon - marginDeg, rate, curvature};
@@ -180,7 +177,7 @@ std::optional<SearchResult> predictedEvent(const FunctionOfTime& f, const Precis
   if (!cycle || !(cycle->lowDeg < cycle->targetDeg && cycle->targetDeg < cycle->highDeg) ||
       cycle->rateDegPerDay <= 0)
     return std::nullopt;
-  double turn = turnDeg(cycle->targetDeg - e.colongitudeDeg);
+  double turn = degrees0To360(cycle->targetDeg - e.colongitudeDeg);
   if (turn <= leastTurnDeg) turn += 360;
   const double predicted = t0 + turn / kMeanRateDegPerDay;
   const double earliest = predicted - (cycle->targetDeg - cycle->lowDeg) / kMeanRateDegPerDay;

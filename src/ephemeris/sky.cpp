@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/angles.h"
 #include "ephemeris/fitted_sky.h"
 
 namespace lc {
@@ -39,7 +40,7 @@ Horizontal horizontalOf(double jdUt, GeoPosition place, std::array<double, 3> eq
   std::array<double, 3> azAlt{};
   swe_azalt(jdUt, SE_EQU2HOR, place.data(), kPressureHpa, kTemperatureC, equatorial.data(), azAlt.data());
   // The library counts azimuth from the south through the west.
-  return {std::fmod(azAlt[0] + 180, 360), refraction ? azAlt[2] : azAlt[1]};
+  return {degrees0To360(azAlt[0] + 180), refraction ? azAlt[2] : azAlt[1]};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,8 +42,7 @@ void writeClassicPhases(std::ostream& out, std::ostream& err, const PhasesReques
   int found = 0;
   hooks.found = [&](int, const FoundPhase& p) {
     ++found;
-    std::string name = phaseName(static_cast<int>(p.target / 90));
-    name.erase(0, name.find_first_not_of(' '));
+    const std::string name(plainPhaseName(static_cast<int>(p.target / 90)));
     const std::string printed = std::string(monthName(p.month)) + " " + std::to_string(p.day) + ", " + std::to_string(p.year);
     writer.text(name);
     writer.text(p.dateText);
@@ -154,11 +154,13 @@ void run(std::ostream& out, std::ostream&, const SiteRequest& r) {
     if (r.set) {
       writeSiteFile(*r.set);
       text << "saved in " << siteFilePath().string() << "\n";
-    } else if (const std::optional<Site> site = readSiteFile()) {
-      text << site->latitudeDeg << "," << site->longitudeDeg << "," << site->heightM << "\n";
     } else {
-      text << "no site saved (" << siteFilePath().string()
-           << "); save one with: lunarcalc-ephem site --set LAT,LON[,HEIGHT_M]\n";
+      const std::filesystem::path file = siteFilePath();  // showing the site needs a place for it
+      if (const std::optional<Site> site = readSiteFile()) {
+        text << siteText(*site) << "\n";
+      } else {
+        text << "no site saved (" << file.string() << "); save one with: lunarcalc-ephem site --set LAT,LON[,HEIGHT_M]\n";
+      }
     }
   } catch (const SiteError& e) {
     throw UsageError(std::string(r.set ? "site --set: " : "") + e.what());

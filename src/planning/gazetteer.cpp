@@ -6,12 +6,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <numbers>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
+
+#include "core/angles.h"
+#include "core/guarded_read.h"
 
 namespace lc {
 
@@ -23,16 +24,63 @@ constexpr std::string_view kHeader = "name,diameter_km,latitude,longitude,status
 constexpr std::size_t kFields = 5;
 constexpr std::array<std::string_view, 3> kStatuses = {"Approved", "Dropped", "Not Approved"};
 
+// The shipped file is about 0.3 MB; a file far beyond it is no gazetteer,
+// and reading it whole could take all memory.
+constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+// The longest name in the gazetteer has 30 bytes; a longer name than this is
+// no lunar name, and it keeps each name within one 64-bit word of the edit
+// distance.
+constexpr std::size_t kMaxNameBytes = 64;
+
 std::string readWholeFile(const std::filesystem::path& file) {
-  std::error_code error;
-  // A directory opens as a stream but reads as empty.
-  if (std::filesystem::is_directory(file, error))
-    throw GazetteerError("cannot read the gazetteer " + file.string() + ": it is a directory");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw GazetteerError("cannot open the gazetteer " + file.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw GazetteerError("cannot read the gazetteer " + file.string());
-  return bytes;
+  try {
+    return readRegularFile(file, kMaxFileBytes);
+  } catch (const ReadError& e) {
+    switch (e.fault()) {
+      case ReadFault::CannotOpen: throw GazetteerError("cannot open the gazetteer " + file.string());
+      case ReadFault::NotRegularFile: {
+        std::error_code error;
+        const bool directory = std::filesystem::is_directory(file, error);
+        throw GazetteerError("cannot read the gazetteer " + file.string() +
+                             (directory ? ": it is a directory" : ": it is not a regular file"));
+      }
+      case ReadFault::CannotRead: throw GazetteerError("cannot read the gazetteer " + file.string());
+      case ReadFault::TooLong: throw GazetteerError("the gazetteer " + file.string() + " is longer than 64 MiB");
+    }
+    throw;
+  }
+}
+
+// Whether the bytes are well-formed UTF-8 (RFC 3629): no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool isUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
 }
 
 // A row's problem; the loader adds the file and the line.
@@ -86,6 +134,8 @@ LunarFeature parseRow(std::string_view line) {
   std::vector<std::string> fields = splitFields(line);
   if (fields.size() != kFields) throw RowError{"expected 5 fields, found " + std::to_string(fields.size())};
   if (fields[0].empty()) throw RowError{"empty name"};
+  if (fields[0].size() > kMaxNameBytes) throw RowError{"a name longer than 64 bytes"};
+  if (!isUtf8(fields[0])) throw RowError{"a name that is not valid UTF-8"};
   if (std::find(kStatuses.begin(), kStatuses.end(), fields[4]) == kStatuses.end())
     throw RowError{"unknown status \"" + fields[4] + "\""};
   constexpr double kNoLimit = std::numeric_limits<double>::max();
@@ -150,14 +200,6 @@ char foldTwoBytes(unsigned char lead, unsigned char next) {
 
 // ---- Terminator geometry ----
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-
-// Degrees brought to -180..180 (less than 180).
-double wrapLongitude(double degrees) {
-  const double wrapped = std::fmod(degrees + 180, 360);
-  return (wrapped < 0 ? wrapped + 360 : wrapped) - 180;
-}
-
 // Longitude from the subsolar meridian to the terminator along the parallel
 // at `latitudeDeg`, degrees 0..180 (the daylit half-arc: cos a = -tan b0
 // tan phi); infinite where the parallel does not meet the terminator.
@@ -169,11 +211,10 @@ double daylitHalfArcDeg(double latitudeDeg, double subsolarLatitudeDeg) {
 }
 
 TerminatorFeature placeOnTerminator(const LunarFeature& f, double subsolarLongitudeDeg, double subsolarLatitudeDeg) {
-  const double fromNoonDeg = wrapLongitude(f.longitudeDeg - subsolarLongitudeDeg);
+  const double fromNoonDeg = degreesAround0(f.longitudeDeg - subsolarLongitudeDeg);
   const double phi = f.latitudeDeg * kRadiansPerDegree;
   const double b0 = subsolarLatitudeDeg * kRadiansPerDegree;
-  const double sinAltitude =
-      std::sin(b0) * std::sin(phi) + std::cos(b0) * std::cos(phi) * std::cos(fromNoonDeg * kRadiansPerDegree);
+  const double sinAltitude = sineOfAltitude(b0, phi, std::cos(fromNoonDeg * kRadiansPerDegree));
   const double altitude = std::asin(std::clamp(sinAltitude, -1.0, 1.0));
   TerminatorFeature placed;
   placed.feature = &f;
@@ -260,6 +301,37 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
+EditDistanceFrom::EditDistanceFrom(std::string_view text) : length_(text.size()) {
+  if (text.size() > kMaxBytes) throw std::length_error("EditDistanceFrom: more than 64 bytes");
+  for (std::size_t i = 0; i < text.size(); ++i) matches_[static_cast<unsigned char>(text[i])] |= std::uint64_t{1} << i;
+}
+
+std::size_t EditDistanceFrom::to(std::string_view other) const {
+  if (length_ == 0) return other.size();
+  // Bit i of a vector stands for row i+1 of the table (the text's first
+  // i+1 bytes); each byte of `other` is one column. The vertical deltas
+  // (row i+1 less row i, +1 or -1 where set, else 0) start at +1.
+  const std::uint64_t last = std::uint64_t{1} << (length_ - 1);
+  std::uint64_t up = ~std::uint64_t{0}, down = 0, diagonalZero = 0, previousMatches = 0;
+  std::size_t distance = length_;
+  for (const char c : other) {
+    const std::uint64_t match = matches_[static_cast<unsigned char>(c)];
+    // Cells reached by a swap of two neighbouring bytes.
+    const std::uint64_t swap = ((~diagonalZero & match) << 1) & previousMatches;
+    diagonalZero = ((((match & up) + up) ^ up) | match | down) | swap;
+    std::uint64_t horizontalUp = down | ~(diagonalZero | up);
+    std::uint64_t horizontalDown = diagonalZero & up;
+    if (horizontalUp & last) ++distance;
+    if (horizontalDown & last) --distance;
+    horizontalUp = (horizontalUp << 1) | 1;  // row 0 grows by one a column
+    horizontalDown <<= 1;
+    up = horizontalDown | ~(diagonalZero | horizontalUp);
+    down = horizontalUp & diagonalZero;
+    previousMatches = match;
+  }
+  return distance;
+}
+
 // ---- The gazetteer ----
 
 Gazetteer Gazetteer::load(const std::filesystem::path& file) { return Gazetteer(parseFile(readWholeFile(file), file)); }
@@ -281,11 +353,15 @@ std::span<const Gazetteer::Entry> Gazetteer::entriesSharing(std::string_view fol
 }
 
 std::vector<std::string> Gazetteer::closestNames(std::string_view folded) const {
+  // No name is longer than the cap, so a longer text is compared by its
+  // first kMaxNameBytes bytes.
+  static_assert(kMaxNameBytes <= EditDistanceFrom::kMaxBytes);
+  const EditDistanceFrom fromTyped(folded.substr(0, kMaxNameBytes));
   // (distance, position in byFolded_): position order is name order, so the
   // pair order breaks ties by name.
   std::vector<std::pair<std::size_t, std::size_t>> ranked;
   ranked.reserve(byFolded_.size());
-  for (std::size_t i = 0; i < byFolded_.size(); ++i) ranked.emplace_back(editDistance(folded, byFolded_[i].folded), i);
+  for (std::size_t i = 0; i < byFolded_.size(); ++i) ranked.emplace_back(fromTyped.to(byFolded_[i].folded), i);
   const std::size_t count = std::min(kCandidates, ranked.size());
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(count), ranked.end());
   std::vector<std::string> names;

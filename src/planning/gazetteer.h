@@ -4,12 +4,15 @@
 // terminators listed for a position of the Sun.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/angles.h"
 
 namespace lc {
 
@@ -48,6 +51,23 @@ std::string foldName(std::string_view name);
 // a substitution or a swap of two neighbouring bytes as one edit.
 std::size_t editDistance(std::string_view a, std::string_view b);
 
+// editDistance from one text of at most 64 bytes to many others, in time
+// proportional to the other's length: the columns of the table kept as bit
+// vectors (H. Hyyrö, "A bit-vector algorithm for computing Levenshtein and
+// Damerau edit distances", Nordic Journal of Computing 10, 2003, with the
+// optimal-string-alignment transposition).
+class EditDistanceFrom {
+ public:
+  static constexpr std::size_t kMaxBytes = 64;
+  // Throws std::length_error for a text over kMaxBytes.
+  explicit EditDistanceFrom(std::string_view text);
+  std::size_t to(std::string_view other) const;
+
+ private:
+  std::uint64_t matches_[256] = {};  // bit i: the text's byte i is this one
+  std::size_t length_;
+};
+
 // The answer to a name lookup. Found: `found` set, no candidates. Ambiguous:
 // `found` null, `ambiguous` set, candidates are the names sharing the folded
 // name. Unknown: `found` null, candidates are the closest names.
@@ -62,6 +82,8 @@ class Gazetteer {
   // How many closest names an unknown lookup offers.
   static constexpr std::size_t kCandidates = 5;
 
+  // Reads a regular file of at most 64 MiB; a row whose name is longer than
+  // 64 bytes or is not valid UTF-8 is malformed. Throws GazetteerError.
   static Gazetteer load(const std::filesystem::path& file);
   explicit Gazetteer(std::vector<LunarFeature> features);
 
@@ -72,7 +94,8 @@ class Gazetteer {
   // among them (the gazetteer keeps "[Rima Schröter]", Dropped, beside the
   // Approved "Rima Schröter", its only such pair); otherwise the lookup is
   // ambiguous. An unknown name gets up to kCandidates names by edit distance
-  // of the folded names, ties in name order.
+  // of the folded names (of the first 64 bytes of a longer one: no name is
+  // longer), ties in name order.
   Lookup lookup(std::string_view name) const;
 
   // Features whose folded name contains the folded `text` (every feature for
@@ -91,9 +114,6 @@ class Gazetteer {
   std::vector<LunarFeature> features_;
   std::vector<Entry> byFolded_;  // sorted by folded name, then name
 };
-
-// Mean radius of the Moon, km.
-inline constexpr double kMoonRadiusKm = 1737.4;
 
 // The Sun rises over the morning terminator and sets over the evening one.
 // With the subsolar longitude l0 the morning terminator on the equator lies

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "classic/phase.h"
+#include "core/angles.h"
 #include "core/instant.h"
 #include "ephemeris/lunar_phases.h"
 #include "ephemeris/precise_search.h"
@@ -24,7 +26,6 @@ namespace lc {
 
 namespace {
 
-constexpr const char* kPhaseNames[] = {"New Moon", "First Quarter", "Full Moon", "Last Quarter"};
 constexpr const char* kProduct = "-//lunarcalc//lunarcalc-ephem//EN";
 
 // The model as the searches and tables call it, noting which ephemeris
@@ -310,7 +311,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
       const UtcSeconds utc = utcSecondsOf(jd);
       CalendarEvent e;
       e.startUtcSeconds = utc;
-      e.summary = kPhaseNames[static_cast<int>(q) / 90];
+      e.summary = plainPhaseName(phaseOfElongationQuarter(static_cast<int>(q)));
       // The phase and its lunation name it, whatever second the search
       // lands on and whatever --from or zone.
       e.uidKey = "phase|" + e.summary + "|" + std::to_string(lunationOf(jd, static_cast<double>(q) / 360));
@@ -324,7 +325,7 @@ void writePrecisePhases(std::ostream& out, std::ostream& err, const PreciseModel
     RecordWriter writer(out, recordFormatOf(r.format), keys);
     findPrecisePhases(std::ref(engine), from, until, r.count, [&](Quarter q, double jd) {
       ++found;
-      writer.text(kPhaseNames[static_cast<int>(q) / 90]);
+      writer.text(std::string(plainPhaseName(phaseOfElongationQuarter(static_cast<int>(q)))));
       writeStamp(writer, stampOf(utcSecondsOf(jd), zone));
       writer.number(jd);
       writer.endRecord();
@@ -353,14 +354,13 @@ PreciseEventTarget targetOf(const EventsRequest& r) {
 // near the colongitude 90 - lambda -+ H, cos H = sin a / cos phi (the
 // subsolar latitude, within 1.6 degrees, taken as 0).
 double meanLunationFractionOf(const EventsRequest& r) {
-  constexpr double kRad = 3.14159265358979323846 / 180;
   double colongitude = r.colongitudeDeg;
   if (r.kind != EventKind::Colongitude) {
-    const double cosH = std::sin(r.altitudeDeg * kRad) / std::cos(r.feature.latitudeDeg * kRad);
-    const double h = std::acos(std::fmax(-1.0, std::fmin(1.0, cosH))) / kRad;
+    const double cosH = std::sin(r.altitudeDeg * kRadiansPerDegree) / std::cos(r.feature.latitudeDeg * kRadiansPerDegree);
+    const double h = std::acos(std::fmax(-1.0, std::fmin(1.0, cosH))) / kRadiansPerDegree;
     colongitude = 90 - r.feature.longitudeDeg + (r.kind == EventKind::Sunrise ? -h : h);
   }
-  return std::fmod(colongitude - 270 + 720, 360.0) / 360;
+  return degrees0To360(colongitude - 270) / 360;
 }
 
 // What an event is, apart from its lunation: its kind and target, the

@@ -1,8 +1,6 @@
 #include "planning/site.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cerrno>
@@ -10,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "core/atomic_replace.h"
+#include "core/guarded_read.h"
 
 namespace lc {
 
@@ -66,49 +66,10 @@ std::string rangeProblem(const Site& site) {
   return "";
 }
 
-std::string siteLine(const Site& site) {
-  return textOf(site.latitudeDeg) + "," + textOf(site.longitudeDeg) + "," + textOf(site.heightM) + "\n";
-}
-
 // ---- the file ----
 
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
   throw SiteError(file.string() + ": " + what);
-}
-[[noreturn]] void failWithErrno(const std::filesystem::path& file, const std::string& action) {
-  fail(file, action + ": " + std::strerror(errno));
-}
-
-// Closes the descriptor it holds at the end of the scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting what close reports (a delayed write error).
-  int close() { return ::close(std::exchange(fd_, -1)); }
-
- private:
-  int fd_;
-};
-
-// At most kMaxFileBytes + 1 bytes, so an over-long file shows as such.
-std::string readCapped(const Descriptor& in, const std::filesystem::path& file) {
-  std::string bytes(kMaxFileBytes + 1, '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(in.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithErrno(file, "cannot read");
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return bytes;
 }
 
 // The file's single line without its end (LF or CR LF; the last line may
@@ -121,16 +82,6 @@ std::string onlyLineOf(std::string bytes, const std::filesystem::path& file) {
   return bytes;
 }
 
-void writeAll(int fd, const std::string& bytes, const std::filesystem::path& file) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithErrno(file, "cannot write");
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // The directory and any missing parents, each private to the user.
 void makeDirectories(const std::filesystem::path& dir, const std::filesystem::path& file) {
   if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return;
@@ -138,31 +89,43 @@ void makeDirectories(const std::filesystem::path& dir, const std::filesystem::pa
     makeDirectories(dir.parent_path(), file);
     if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return;
   }
-  failWithErrno(file, "cannot create the directory " + dir.string());
+  const int error = errno;
+  fail(file, "cannot create the directory " + dir.string() + ": " + std::strerror(error));
 }
 
-// The new line goes to a temporary of a random name beside the file, which
-// mkstemp creates exclusively (a link planted under that name makes it fail,
-// never writes through), then replaces the file by a rename once on disc.
-void replaceWith(const std::string& bytes, const std::filesystem::path& file) {
-  std::string temporary = (file.parent_path() / ".site-XXXXXX").string();
-  Descriptor out(::mkstemp(temporary.data()));
-  if (out.get() < 0) failWithErrno(file, "cannot create a temporary file");
-  try {
-    writeAll(out.get(), bytes, file);
-    if (::fsync(out.get()) != 0) failWithErrno(file, "cannot write");
-    if (out.close() != 0) failWithErrno(file, "cannot write");
-    if (::rename(temporary.c_str(), file.c_str()) != 0) failWithErrno(file, "cannot replace");
-  } catch (const SiteError&) {
-    ::unlink(temporary.c_str());
-    throw;
+// The site file is replaced as a link would never be written through: the
+// configuration folder is the user's own, so a link found there was planted
+// or left behind, and following it could write wherever it points. Nothing
+// is ever written over in place either, since a reader must see the old
+// line or the new one whole; the folder is made private (0700) when missing,
+// so it takes new files. A first file is private too: a site says where
+// someone lives.
+constexpr ReplacePolicy kSitePolicy{
+    .links = LinkPolicy::ReplaceLink, .temporaryMark = "-", .newFileMode = 0600, .writeInPlaceWhenDirectoryRefuses = false};
+
+std::string actionOf(ReplaceStep step) {
+  switch (step) {
+    case ReplaceStep::FollowLink:
+    case ReplaceStep::Rename: return "cannot replace";
+    case ReplaceStep::CreateTemporary: return "cannot create a temporary file";
+    case ReplaceStep::Write:
+    case ReplaceStep::Flush:
+    case ReplaceStep::Close: return "cannot write";
+    case ReplaceStep::FlushDirectory: return "cannot sync its directory";
   }
+  return "cannot replace";
 }
 
-// The rename itself reaches the disc only with its directory.
-void syncDirectory(const std::filesystem::path& file) {
-  Descriptor dir(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) failWithErrno(file, "cannot sync its directory");
+// Where the site file is, or nullopt when the environment names no place:
+// only absolute directories count, for HOME as for XDG_CONFIG_HOME.
+std::optional<std::filesystem::path> siteFileLocation() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && std::filesystem::path(config).is_absolute())
+    return std::filesystem::path(config) / "lunarcalc" / "site";
+  const char* home = std::getenv("HOME");
+  if (home && std::filesystem::path(home).is_absolute())
+    return std::filesystem::path(home) / ".config" / "lunarcalc" / "site";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -183,26 +146,34 @@ Site parseSite(const std::string& text) {
   return site;
 }
 
+std::string siteText(const Site& site) {
+  return textOf(site.latitudeDeg) + "," + textOf(site.longitudeDeg) + "," + textOf(site.heightM);
+}
+
 std::filesystem::path siteFilePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && std::filesystem::path(config).is_absolute())
-    return std::filesystem::path(config) / "lunarcalc" / "site";
+  if (std::optional<std::filesystem::path> file = siteFileLocation()) return *file;
   const char* home = std::getenv("HOME");
-  if (home && *home) return std::filesystem::path(home) / ".config" / "lunarcalc" / "site";
+  if (home && *home) throw SiteError("no site file: HOME (" + std::string(home) + ") is not an absolute path");
   throw SiteError("no site file: neither XDG_CONFIG_HOME nor HOME is set");
 }
 
 std::optional<Site> readSiteFile() {
-  const std::filesystem::path file = siteFilePath();
-  // Non-blocking, so that a FIFO planted there cannot stall the open.
-  Descriptor in(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (in.get() < 0 && errno == ENOENT) return std::nullopt;
-  if (in.get() < 0) failWithErrno(file, "cannot open");
-  struct stat status {};
-  if (::fstat(in.get(), &status) != 0) failWithErrno(file, "cannot read");
-  if (!S_ISREG(status.st_mode)) fail(file, "is not a regular file");
-  const std::string bytes = readCapped(in, file);
-  if (bytes.size() > kMaxFileBytes) fail(file, "is longer than 1 KiB");
+  const std::optional<std::filesystem::path> location = siteFileLocation();
+  if (!location) return std::nullopt;
+  const std::filesystem::path& file = *location;
+  std::string bytes;
+  try {
+    bytes = readRegularFile(file, kMaxFileBytes);
+  } catch (const ReadError& e) {
+    switch (e.fault()) {
+      case ReadFault::CannotOpen:
+        if (e.error() == ENOENT) return std::nullopt;
+        fail(file, std::string("cannot open: ") + std::strerror(e.error()));
+      case ReadFault::NotRegularFile: fail(file, "is not a regular file");
+      case ReadFault::CannotRead: fail(file, std::string("cannot read: ") + std::strerror(e.error()));
+      case ReadFault::TooLong: fail(file, "is longer than 1 KiB");
+    }
+  }
   try {
     return parseSite(onlyLineOf(bytes, file));
   } catch (const SiteError& e) {
@@ -214,8 +185,11 @@ void writeSiteFile(const Site& site) {
   const std::filesystem::path file = siteFilePath();
   if (const std::string range = rangeProblem(site); !range.empty()) fail(file, range);
   makeDirectories(file.parent_path(), file);
-  replaceWith(siteLine(site), file);
-  syncDirectory(file);
+  try {
+    replaceFile(file, siteText(site) + "\n", kSitePolicy);
+  } catch (const ReplaceError& e) {
+    fail(file, actionOf(e.step()) + ": " + std::strerror(e.error()));
+  }
 }
 
 }  // namespace lc

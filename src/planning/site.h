@@ -21,21 +21,28 @@ struct SiteError : std::runtime_error {
 // spaces allowed around each number; throws SiteError naming what is wrong.
 Site parseSite(const std::string& text);
 
+// The site as the file keeps it, "LAT,LON,HEIGHT_M": each number in the
+// shortest text that parseSite reads back as the same double.
+std::string siteText(const Site& site);
+
 // $XDG_CONFIG_HOME/lunarcalc/site, else $HOME/.config/lunarcalc/site (a
-// relative XDG_CONFIG_HOME is ignored, as the XDG rules ask); throws
+// relative XDG_CONFIG_HOME or HOME is ignored, as the XDG rules ask); throws
 // SiteError when neither variable gives a directory.
 std::filesystem::path siteFilePath();
 
-// The site kept in the file; nullopt when there is no file. A file that is
-// not a regular file, is over 1 KiB, or does not hold one site line throws
-// SiteError naming the file.
+// The site kept in the file; nullopt when there is no file, or no place for
+// one (neither variable gives a directory). A file that is not a regular
+// file, is over 1 KiB, or does not hold one site line throws SiteError
+// naming the file.
 std::optional<Site> readSiteFile();
 
 // Replaces the file with the site, atomically: readers see the old line or
 // the new one, never a part. Creates the lunarcalc directory (mode 0700)
-// when missing. Where `site` is a symbolic link, the link itself is
-// replaced; nothing is written through it. Throws SiteError naming the file
-// on a site out of range or a failure, leaving the old file in place.
+// when missing; a first file is 0600, a replaced one keeps its bits. Where
+// `site` is a symbolic link, the link itself is replaced; nothing is written
+// through it. Temporaries of saves killed earlier are removed. Throws
+// SiteError naming the file on a site out of range or a failure, leaving the
+// old file in place.
 void writeSiteFile(const Site& site);
 
 }  // namespace lc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/search.h"
 
 namespace lc {
@@ -17,7 +18,7 @@ constexpr double kReachDays = 0.5;
 // sin(azimuth) as the sky turns; the Moon's own motion in declination and
 // its parallax add well under 0.6 degree an hour.
 double fastestDegPerDay(double siteLatitudeDeg) {
-  return (15.04 * std::cos(siteLatitudeDeg * 3.14159265358979323846 / 180) + 0.6) * 24;
+  return (15.04 * std::cos(siteLatitudeDeg * kRadiansPerDegree) + 0.6) * 24;
 }
 // Refraction lifts a body by at most this much (0.6 degree at the horizon),
 // and where a body sets the apparent altitude drops by as much at once.

@@ -5,7 +5,6 @@
 // then draws; nothing outside the screen is looped over.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +45,8 @@ class Painter {
 
   // Turtle strokes from the pen, in pixels and screen orientation whatever
   // the window: U D L R E F G H moves with counts, B (move only), N (return
-  // after the move), Cn colour, Pf,b fill at the pen, X<name>; runs the text
-  // the resolver gives for name.
-  using TurtleVariables = std::function<std::string(std::string_view name)>;
-  void drawTurtle(std::string_view commands, const TurtleVariables& variables = {});
+  // after the move), Cn colour, Pf,b fill at the pen.
+  void drawTurtle(std::string_view commands);
 
   // The pen in physical pixels.
   double penX() const { return penX_; }
@@ -81,7 +78,6 @@ class Painter {
   void plotArcPixel(double x, double y, double dx, double dyUp, const Arc* arc, int colour);
   void fillFrom(Point start, int fill, int border);
   bool fillable(int x, int y, int border) const;
-  void runTurtle(std::string_view commands, const TurtleVariables& variables, int depth);
 
   Bitmap& bitmap_;
   bool world_ = false;

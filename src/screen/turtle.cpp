@@ -13,8 +13,6 @@
 //   C n                  turtle colour n (15 after a screen mode)
 //   P f[,b]              flood fill at the pen with colour f up to border
 //                        colour b (b = f when left out)
-//   X name;              carries out the text the resolver gives for name:
-//                        everything up to the next ';' or the end
 
 #include <algorithm>
 #include <cctype>
@@ -26,9 +24,6 @@ namespace lc {
 
 namespace {
 
-// Texts that call texts: deeper calls are passed over, which ends a text
-// that calls itself.
-constexpr int kMaxTurtleNesting = 8;
 // Counts beyond this are cut to it: a billion pixels leaves the screen in any
 // direction, and the pen arithmetic stays exact.
 constexpr long long kMaxCount = 1'000'000'000;
@@ -69,13 +64,6 @@ class TurtleReader {
     return true;
   }
 
-  std::string_view name() {
-    const std::size_t end = std::min(text_.find(';', at_), text_.size());
-    const std::string_view n = text_.substr(at_, end - at_);
-    at_ = end;
-    return n;
-  }
-
  private:
   void skipBlanks() {
     while (!done() && text_[at_] == ' ') ++at_;
@@ -86,11 +74,7 @@ class TurtleReader {
 
 }  // namespace
 
-void Painter::drawTurtle(std::string_view commands, const TurtleVariables& variables) {
-  runTurtle(commands, variables, 0);
-}
-
-void Painter::runTurtle(std::string_view commands, const TurtleVariables& variables, int depth) {
+void Painter::drawTurtle(std::string_view commands) {
   TurtleReader reader(commands);
   bool penUp = false, returnAfter = false;
   while (!reader.done()) {
@@ -112,9 +96,6 @@ void Painter::runTurtle(std::string_view commands, const TurtleVariables& variab
       if (!fill) continue;
       const auto border = reader.comma() ? reader.number() : std::nullopt;
       fillFrom({penX_, penY_}, static_cast<int>(*fill & 0x0F), static_cast<int>(border.value_or(*fill) & 0x0F));
-    } else if (c == 'X') {
-      const std::string_view name = reader.name();
-      if (variables && depth < kMaxTurtleNesting) runTurtle(variables(name), variables, depth + 1);
     }
   }
 }

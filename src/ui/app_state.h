@@ -19,17 +19,12 @@
 
 namespace lc {
 
-// Fixed tables, filled once at start-up from the calendar's and the
-// engine's own data and indexed 1..12 and 1..4 through the accessors.
+// Fixed tables, filled once at start-up from the calendar's own data and
+// indexed 1..12 through the accessor.
 struct FixedTables {
-  std::array<float, 12> monthDays{};        // days per month, February 28
   std::array<std::string, 12> monthNames{};  // "January".."December"
-  std::array<std::string, 4> phaseNames{};   // 13 characters each, right-aligned
-  double degToRad = 0.0;                     // pi/180 from the 15-digit pi
 
-  float monthLength(int month1to12) const { return monthDays[static_cast<std::size_t>(month1to12 - 1)]; }
   const std::string& monthName(int month1to12) const { return monthNames[static_cast<std::size_t>(month1to12 - 1)]; }
-  const std::string& phaseName(int phase1to4) const { return phaseNames[static_cast<std::size_t>(phase1to4 - 1)]; }
 };
 
 // The instant of the current pass as texts: the entries, or the clock's

@@ -59,6 +59,47 @@ TEST_F(Planning, Site_savedOnceServesEveryCommand) {
   }
 }
 
+TEST_F(Planning, Site_isShownAsSavedToTheLastDigit) {
+  ASSERT_EQ(ephem("site --set 50.123456789,4.3500000001,60.25").status, 0);
+  EXPECT_EQ(ephem("site").out, "50.123456789,4.3500000001,60.25\n");
+}
+
+// Without an absolute HOME or XDG_CONFIG_HOME (cron, env -i, a relative
+// value) there is no saved site: every command runs without one, and only
+// showing or saving the site, which need its place, fail.
+TEST_F(Planning, Site_noPlaceForItFailsOnlyTheSiteCommand) {
+  std::filesystem::create_directories(dir.path() / "rel/.config/lunarcalc");
+  test::writeBytes(dir.path() / "rel/.config/lunarcalc/site", "40.7,-74,10\n");  // what a relative HOME would find
+  const struct {
+    const char* environment;
+    const char* args;
+    int status;
+    const char* says;  // on standard error, or "" for none
+  } cases[] = {
+      {"-u HOME", "table --from 2027-01-15T21:00 --zone 0 --count 1 --step 01:00:00", 0, ""},
+      {"-u HOME", "events --from 2027-01-01T00:00 --count 1 --colongitude 10 --zone 0", 0, ""},
+      {"-u HOME", "sky --from 2027-01-16 --days 1 --zone 0 --site 40.7,-74", 0, ""},
+      {"HOME=rel", "table --from 2027-01-15T21:00 --zone 0 --count 1 --step 01:00:00", 0, ""},
+      {"-u HOME", "sky --from 2027-01-16 --days 1 --zone 0", 2, "give the site with --site"},
+      {"-u HOME", "site", 2, "neither XDG_CONFIG_HOME nor HOME is set"},
+      {"-u HOME", "site --set 40.7,-74", 2, "neither XDG_CONFIG_HOME nor HOME is set"},
+      {"HOME=rel", "site", 2, "HOME (rel) is not an absolute path"},
+  };
+  for (const auto& c : cases) {
+    const test::CommandResult r = test::runCommand(
+        dir.path(), std::string("env -u XDG_CONFIG_HOME ") + c.environment + " '" LUNARCALC_EPHEM "' " + c.args);
+    const std::string what = std::string(c.environment) + " " + c.args;
+    EXPECT_EQ(r.status, c.status) << what << ": " << r.err;
+    if (*c.says == 0) {
+      EXPECT_EQ(r.err, "") << what;
+      EXPECT_EQ(r.out.find("moonAltitude"), std::string::npos) << what << ": a site was found";
+    } else {
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << what << ": " << r.err;
+      EXPECT_EQ(r.out, "") << what;
+    }
+  }
+}
+
 TEST_F(Planning, TimeZones_followDaylightSavingRowByRow) {
   // New York moves its clocks forward on 14 March 2027: the evening rows keep
   // 21:00 on the wall clock and change their offset.

@@ -147,5 +147,24 @@ TEST_P(SkyEvents, ComputePhase_principalPhasesOfTheSky) {
 
 INSTANTIATE_TEST_SUITE_P(January2000, SkyEvents, testing::ValuesIn(kSkyEvents));
 
+// Each quarter of elongation under its name, padded for the screen and
+// plain for listings.
+TEST(PhaseNames, PlainPhaseName_namesEachQuarterOfElongation) {
+  const struct {
+    int elongationDeg;
+    const char* plain;
+    const char* padded;
+  } cases[] = {
+      {0, "New Moon", "     New Moon"},
+      {90, "First Quarter", "First Quarter"},
+      {180, "Full Moon", "    Full Moon"},
+      {270, "Last Quarter", " Last Quarter"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plainPhaseName(phaseOfElongationQuarter(c.elongationDeg)), c.plain) << c.elongationDeg;
+    EXPECT_STREQ(phaseName(phaseOfElongationQuarter(c.elongationDeg)), c.padded) << c.elongationDeg;
+  }
+}
+
 }  // namespace
 }  // namespace lc

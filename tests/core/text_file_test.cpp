@@ -3,7 +3,6 @@
 
 #include "core/text_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -25,21 +24,10 @@ class TextFile : public ::testing::Test {
   test::TempDir dir;
 };
 
-TEST_F(TextFile, WriteItems_writesOneLinePerCall) {
-  OutputTextFile out(file());
-  out.writeItems({1.5f, std::string("a"), -2.0f, std::string("b, c")});
-  out.writeItems({std::string("")});
-  out.writeItems({0.25f});
-  out.close();
-  EXPECT_EQ(test::readBytes(file()), "1.5,\"a\",-2,\"b, c\"\r\n\"\"\r\n.25\r\n");
-}
-
-TEST_F(TextFile, OutputTextFile_emptiesAnExistingFile) {
-  test::writeBytes(file(), "a much longer line than the new one\r\n");
-  OutputTextFile out(file());
-  out.writeItems({7.0f});
-  out.close();
-  EXPECT_EQ(test::readBytes(file()), "7\r\n");
+TEST(TextFileLine, TextFileLine_writesTheItemsOfOneLine) {
+  EXPECT_EQ(textFileLine({1.5f, std::string("a"), -2.0f, std::string("b, c")}, "items.txt") +
+                textFileLine({std::string("")}, "items.txt") + textFileLine({0.25f}, "items.txt"),
+            "1.5,\"a\",-2,\"b, c\"\r\n\"\"\r\n.25\r\n");
 }
 
 TEST_F(TextFile, ReadItems_takeOneItemAfterAnother) {
@@ -81,23 +69,12 @@ TEST_F(TextFile, InputTextFile_missingFileIsFileNotFound) {
   }
 }
 
-TEST_F(TextFile, OutputTextFile_uncreatableFileNamesTheCause) {
-  const auto name = dir.path() / "no such folder" / "items.txt";
-  try {
-    OutputTextFile out(name);
-    FAIL() << "created " << name;
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.condition(), "Cannot create file: No such file or directory");
-    EXPECT_EQ(e.file(), name.string());
-  }
-}
-
 struct NumberCase {
   const char* what;
   float value;
 };
 
-TEST_F(TextFile, WriteItems_everyNumberReadsBackBitForBit) {
+TEST_F(TextFile, TextFileLine_everyNumberReadsBackBitForBit) {
   const NumberCase cases[] = {
       {"tiny", 1e-8f},
       {"tiny negative", -1e-8f},
@@ -116,11 +93,7 @@ TEST_F(TextFile, WriteItems_everyNumberReadsBackBitForBit) {
       {"negative infinity", -std::numeric_limits<float>::infinity()},
   };
   for (const NumberCase& c : cases) {
-    {
-      OutputTextFile out(file());
-      out.writeItems({c.value});
-      out.close();
-    }
+    test::writeBytes(file(), textFileLine({c.value}, file().string()));
     InputTextFile in(file());
     const float read = static_cast<float>(in.readNumber());
     EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(c.value))
@@ -133,36 +106,24 @@ struct FormCase {
   std::string bytes;
 };
 
-TEST_F(TextFile, WriteItems_numbersTakeTheScreensFormWhereItReadsBack) {
+TEST(TextFileLine, TextFileLine_numbersTakeTheScreensFormWhereItReadsBack) {
   const FormCase cases[] = {
       {8, "8\r\n"},          {-4.5f, "-4.5\r\n"},   {.5f, ".5\r\n"},
       {-13, "-13\r\n"},      {12.75f, "12.75\r\n"}, {5.75f, "5.75\r\n"},
       {1e-8f, "0.00000001\r\n"}, {1e10f, "10000000000\r\n"},
   };
   for (const FormCase& c : cases) {
-    OutputTextFile out(file());
-    out.writeItems({c.value});
-    out.close();
-    EXPECT_EQ(test::readBytes(file()), c.bytes) << c.value;
+    EXPECT_EQ(textFileLine({c.value}, "items.txt"), c.bytes) << c.value;
   }
 }
 
-TEST_F(TextFile, WriteItems_notANumberIsRefused) {
-  OutputTextFile out(file());
+TEST(TextFileLine, TextFileLine_notANumberIsRefused) {
   try {
-    out.writeItems({std::numeric_limits<float>::quiet_NaN()});
+    textFileLine({std::numeric_limits<float>::quiet_NaN()}, "items.txt");
     FAIL() << "wrote a NaN";
   } catch (const FatalError& e) {
     EXPECT_EQ(e.condition(), "Number cannot be written: NaN");
   }
-}
-
-TEST_F(TextFile, OutputTextFile_writingOverAnOpenFileCutsTheRest) {
-  test::writeBytes(file(), "a much longer line than the new one\r\n");
-  OutputTextFile out(::open(file().c_str(), O_WRONLY | O_CLOEXEC), file());
-  out.writeItems({7.0f});
-  out.close();
-  EXPECT_EQ(test::readBytes(file()), "7\r\n");
 }
 
 TEST_F(TextFile, InputTextFile_lineBoundCountsFromTheLastLineEnd) {

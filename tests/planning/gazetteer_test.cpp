@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -276,8 +279,53 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnterminatedQuote", std::string(kHeader) + "\"Abbe,63.98,-57.58,174.77,Approved\n", ": line 2: ",
                 "unterminated quoted field"},
         BadFile{"TextAfterAQuote", std::string(kHeader) + "\"Abbe\" H,63.98,-57.58,174.77,Approved\n", ": line 2: ",
-                "text after a closing quote"}),
+                "text after a closing quote"},
+        BadFile{"NameOverTheCap", std::string(kHeader) + std::string(65, 'A') + ",1,2,3,Approved\n", ": line 2: ",
+                "a name longer than 64 bytes"},
+        BadFile{"Latin1Name", std::string(kHeader) + "Linn\xE9,2.44,27.7,11.8,Approved\n", ": line 2: ",
+                "not valid UTF-8"},
+        BadFile{"LoneContinuationByte", std::string(kHeader) + "Abbe\x80,1,2,3,Approved\n", ": line 2: ",
+                "not valid UTF-8"},
+        BadFile{"OverlongSlash", std::string(kHeader) + "Abbe\xC0\xAF,1,2,3,Approved\n", ": line 2: ",
+                "not valid UTF-8"},
+        BadFile{"OverlongThreeBytes", std::string(kHeader) + "Abbe\xE0\x80\xAF,1,2,3,Approved\n", ": line 2: ",
+                "not valid UTF-8"},
+        BadFile{"Surrogate", std::string(kHeader) + "Abbe\xED\xA0\x80,1,2,3,Approved\n", ": line 2: ",
+                "not valid UTF-8"},
+        BadFile{"BeyondU10FFFF", std::string(kHeader) + "Abbe\xF4\x90\x80\x80,1,2,3,Approved\n", ": line 2: ",
+                "not valid UTF-8"},
+        BadFile{"CutSequence", std::string(kHeader) + "Abbe\xE2\x82,1,2,3,Approved\n", ": line 2: ",
+                "not valid UTF-8"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.label); });
+
+TEST_F(GazetteerLoad, Load_takesNamesUpToTheCapInAnyWellFormedUtf8) {
+  const std::string names[] = {std::string(64, 'A'), "Schr\xC3\xB6ter", "\xE2\x82\xAC uro", "\xF0\x9F\x8C\x95 Moon",
+                               "\xEF\xBF\xBD"};
+  std::string text = kHeader;
+  for (const std::string& name : names) text += "\"" + name + "\",1,2,3,Approved\n";
+  const Gazetteer g = Gazetteer::load(write(text));
+  ASSERT_EQ(g.features().size(), std::size(names));
+  for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(g.features()[i].name, names[i]);
+}
+
+// A file past 64 MiB is refused before it is read (the test's file is
+// sparse: a hole of 64 MiB and one byte), as is a FIFO, without waiting.
+TEST_F(GazetteerLoad, Load_refusesAFileOverTheCapAndWhatIsNotAFile) {
+  const fs::path big = write(kHeader);
+  fs::resize_file(big, 64 * 1024 * 1024 + 1);
+  const fs::path fifo = dir.path() / "fifo.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<fs::path, const char*> cases[] = {{big, "is longer than 64 MiB"}, {fifo, "it is not a regular file"}};
+  for (const auto& [file, says] : cases) {
+    try {
+      Gazetteer::load(file);
+      ADD_FAILURE() << "loaded " << file;
+    } catch (const GazetteerError& e) {
+      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+  }
+}
 
 TEST_F(GazetteerLoad, Load_missingFileOrDirectoryNamesIt) {
   for (const fs::path& path : {dir.path() / "absent.csv", dir.path()}) {
@@ -397,7 +445,29 @@ TEST(GazetteerLookup, EditDistance_countsOneEditEach) {
                             Distance{"copernicsu", "copernicus", 1}, Distance{"ab", "ba", 1},
                             Distance{"ca", "abc", 3}, Distance{"tyco", "tycho", 1}, Distance{"plato", "plat", 1}}) {
     EXPECT_EQ(editDistance(d.a, d.b), d.edits) << d.a << " / " << d.b;
+    EXPECT_EQ(EditDistanceFrom(d.a).to(d.b), d.edits) << d.a << " / " << d.b;
   }
+}
+
+// The bit vectors against the table, on random texts of a three-letter
+// alphabet (so matches and swaps abound) up to the longest text they take.
+TEST(GazetteerLookup, EditDistanceFrom_agreesWithTheTable) {
+  std::mt19937 random(20270116);
+  const auto text = [&random](std::size_t most) {
+    std::string t(std::uniform_int_distribution<std::size_t>(0, most)(random), ' ');
+    for (char& c : t) c = "abc"[random() % 3];
+    return t;
+  };
+  std::size_t disagreements = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = i % 10 == 0 ? std::string(64, 'a') + text(0) : text(EditDistanceFrom::kMaxBytes);
+    const std::string b = text(80);
+    if (EditDistanceFrom(a).to(b) != editDistance(a, b)) {
+      if (++disagreements <= 5) ADD_FAILURE() << a << " / " << b << ": " << editDistance(a, b);
+    }
+  }
+  EXPECT_EQ(disagreements, 0u);
+  EXPECT_THROW(EditDistanceFrom(std::string(65, 'a')), std::length_error);
 }
 
 // ---- The terminator listing on a hand-made gazetteer ----

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/stray_files.h"
 #include "support/temp_dir.h"
 #include "support/scoped_env.h"
 
@@ -119,6 +120,83 @@ TEST_F(SiteFile, SiteFilePath_followsTheXdgRules) {
 }
 
 TEST_F(SiteFile, ReadSiteFile_givesNothingWithoutAFile) { EXPECT_EQ(readSiteFile(), std::nullopt); }
+
+// Without an absolute directory in either variable there is no place for a
+// site: nothing is read (a command that needs no site runs), and only
+// showing or saving the site, which need the place, fail.
+TEST_F(SiteFile, ReadSiteFile_givesNothingWhereTheEnvironmentNamesNoPlace) {
+  const struct {
+    const char* what;
+    const char* xdg;
+    const char* home;
+  } cases[] = {
+      {"neither set", nullptr, nullptr},
+      {"HOME empty", nullptr, ""},
+      {"HOME relative", nullptr, "."},
+      {"both relative", "relative/config", "relative/home"},
+  };
+  // A site the relative names would find from here, were they used.
+  fs::create_directories(config.path() / "relative/config/lunarcalc");
+  fs::create_directories(config.path() / ".config/lunarcalc");
+  test::writeBytes(config.path() / "relative/config/lunarcalc/site", "29,-81,0\n");
+  test::writeBytes(config.path() / ".config/lunarcalc/site", "29,-81,0\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(config.path());
+  for (const auto& c : cases) {
+    const test::ScopedEnv xdgCase("XDG_CONFIG_HOME", c.xdg);
+    const test::ScopedEnv homeCase("HOME", c.home);
+    EXPECT_EQ(readSiteFile(), std::nullopt) << c.what;
+    EXPECT_THROW(siteFilePath(), SiteError) << c.what;
+    EXPECT_THROW(writeSiteFile({29, -81, 0}), SiteError) << c.what;
+  }
+  fs::current_path(before);
+}
+
+TEST(SiteText, SiteText_isTheShortestTextThatReadsBack) {
+  const struct {
+    Site site;
+    const char* text;
+  } cases[] = {
+      {{50.123456789, 4.35, 60}, "50.123456789,4.35,60"},
+      {{-0.1, 1e-7, -499.99}, "-0.1,1e-07,-499.99"},
+      {{1.0 / 3, -180, 8848.86}, "0.3333333333333333,-180,8848.86"},
+      {{89.99999999999999, 0.1 + 0.2, 0}, "89.99999999999999,0.30000000000000004,0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(siteText(c.site), c.text);
+    const Site back = parseSite(siteText(c.site));
+    EXPECT_EQ(back.latitudeDeg, c.site.latitudeDeg) << c.text;
+    EXPECT_EQ(back.longitudeDeg, c.site.longitudeDeg) << c.text;
+    EXPECT_EQ(back.heightM, c.site.heightM) << c.text;
+  }
+}
+
+TEST_F(SiteFile, WriteSiteFile_keepsTheFilesPermissionBits) {
+  fs::create_directory(directory);
+  for (const fs::perms mode : {fs::perms(0644), fs::perms(0600), fs::perms(0640)}) {
+    test::writeBytes(file, "1,2,3\n");
+    fs::permissions(file, mode);
+    writeSiteFile({29, -81, 0});
+    EXPECT_EQ(fs::status(file).permissions(), mode) << std::oct << static_cast<unsigned>(mode);
+    EXPECT_EQ(test::readBytes(file), "29,-81,0\n");
+  }
+}
+
+// What a killed save leaves behind goes at the next save: temporaries of a
+// process that has ended, and those too old to belong to a save, of this
+// naming or of the mkstemp naming earlier versions used.
+TEST_F(SiteFile, WriteSiteFile_removesTemporariesOfSavesThatDied) {
+  fs::create_directory(directory);
+  const std::string dead = std::to_string(test::endedPid());
+  const std::string live = std::to_string(::getppid());
+  const test::StrayFile strays[] = {
+      {".site-" + dead + "-k3j5l6m7n8p9", false, true},
+      {".site-" + live + "-q1w2e3r4t5y6", false, false},
+      {".site-Ab3xY9", true, true},
+      {".site-Cd4zW8", false, false},
+  };
+  test::expectSaveRemoves(directory, strays, [] { writeSiteFile({29, -81, 0}); });
+}
 
 TEST_F(SiteFile, WriteSiteFile_roundTripsExactly) {
   const Site kSites[] = {{29, -81, 0}, {78.2232, 15.6469, 28.5}, {-0.1, 1e-7, -499.99}, {1.0 / 3, -2.0 / 3, 8848.86}};

@@ -87,30 +87,6 @@ TEST_F(TurtleTest, DrawTurtle_colourAndFill) {
   EXPECT_EQ(bitmap.at(23, 22), 4);
 }
 
-TEST_F(TurtleTest, DrawTurtle_runsTextVariables) {
-  const Painter::TurtleVariables variables = [](std::string_view name) -> std::string {
-    if (name == "step") return "R2";
-    if (name == "loop") return "D1Xloop;";  // calls itself: stopped by the nesting limit
-    return "";
-  };
-  startAt(10, 10);
-  painter.drawTurtle("Xstep;D1Xstep;", variables);
-  EXPECT_EQ(drawnPixels(bitmap), (PixelSet{{10, 10}, {11, 10}, {12, 10}, {12, 11}, {13, 11}, {14, 11}}));
-
-  bitmap.fill(0);
-  startAt(10, 10);
-  painter.drawTurtle("Xloop;", variables);
-  const auto drawn = drawnPixels(bitmap);
-  EXPECT_GT(drawn.size(), 2u);
-  EXPECT_LT(drawn.size(), 40u);
-  for (const auto& p : drawn) EXPECT_EQ(p.first, 10);
-
-  bitmap.fill(0);
-  startAt(10, 10);
-  painter.drawTurtle("Xstep;R1");  // no resolver: X passes
-  EXPECT_EQ(drawnPixels(bitmap), (PixelSet{{10, 10}, {11, 10}}));
-}
-
 // The marker hangs down and to the left of its anchor: a colour 1 outline
 // round a colour 14 inside, nothing outside it touched.
 TEST_F(TurtleTest, MarkerShape_drawsOutlineAndInside) {
