@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <ostream>
 #include <streambuf>
 
@@ -37,17 +38,19 @@ long peakResidentKiB() {
 }
 
 void BM_TableRows(benchmark::State& bench) {
-  lc::Common request;
-  request.from = "01-01-2000 00:00:00";
-  request.zone.emplace("0");
-  request.count = static_cast<int>(bench.range(0));
-  request.format = bench.range(1) ? "json" : "csv";
-  request.model = "classic";
+  lc::TableRequest request;
+  request.model = lc::Model::Classic;
+  request.from = lc::Instant{"01-01-2000", "00:00:00", lc::CivilTime{2000, 1, 1, 0, 0, 0}, std::nullopt};
+  request.count = bench.range(0);
+  request.stepSeconds = std::chrono::minutes{1};
+  request.feature = lc::Feature{9.6f, -20.1f, "9.6,-20.1"};
+  request.format = bench.range(1) ? lc::RecordFormat::Json : lc::RecordFormat::Csv;
+  request.zone = 0;
   std::size_t bytes = 0;
   for (auto _ : bench) {
     CountingBuffer buffer;
     std::ostream out(&buffer);
-    lc::runTable(out, out, request, std::nullopt, "00:01:00", std::string("9.6,-20.1"));
+    lc::run(out, out, request);
     bytes += buffer.count;
   }
   bench.SetItemsProcessed(bench.iterations() * bench.range(0));

@@ -1,7 +1,7 @@
-// The planning tool's argument checks: table and events run with fuzzed
-// option texts and a count of one, into a stream that keeps nothing. The
-// errors the program reports (and exits on) are expected; anything else
-// escaping is a fault. The gazetteer comes from $LUNARCALC_DATA_DIR.
+// The planning tool run whole on fuzzed option texts: table and events with
+// a count of one, into a stream that keeps nothing. The errors the program
+// reports (and exits on) are expected; anything else escaping is a fault.
+// The gazetteer comes from $LUNARCALC_DATA_DIR.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -10,10 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ephemeris/precise_model.h"
-#include "planning/commands.h"
-#include "ephemeris/ephemeris_files.h"
-#include "output/record_writer.h"
+#include "ephem_program.h"
 
 namespace {
 
@@ -39,42 +36,44 @@ std::vector<std::optional<std::string>> fieldsOf(std::string_view input) {
   return fields;
 }
 
+void add(std::vector<std::string>& args, const char* option, const std::optional<std::string>& value) {
+  if (!value) return;
+  args.push_back(option);
+  args.push_back(*value);
+}
+
+void runWith(std::vector<std::string> args, std::ostream& sink) {
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  lc::runProgram(static_cast<int>(argv.size()), argv.data(), sink, sink);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto f = fieldsOf(std::string_view(reinterpret_cast<const char*>(data), size));
-  lc::Common c;
-  c.from = f[0].value_or("");
-  c.zone = f[1];
-  c.tz = f[2];
-  c.site = f[3];
-  c.model = f[4].value_or("precise");
-  c.count = 1;
+  auto f = fieldsOf(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string model = f[4].value_or("precise");
   // A run without --site would read the user's site file.
-  if (!c.site && c.model == "precise") c.site = "0,0";
-  if (!c.zone && !c.tz) c.zone = "0";
+  if (!f[3] && model == "precise") f[3] = "0,0";
+  if (!f[1] && !f[2]) f[1] = "0";
+  std::vector<std::string> common = {"--from", f[0].value_or(""), "--model", model, "--count", "1"};
+  add(common, "--zone", f[1]);
+  add(common, "--tz", f[2]);
+  add(common, "--site", f[3]);
 
-  Discard sink;
-  std::ostream out(&sink);
-  try {
-    lc::runTable(out, out, c, std::nullopt, f[5].value_or("1:00:00"), f[6]);
-  } catch (const lc::UsageError&) {
-  } catch (const lc::DataFilesError&) {
-  } catch (const lc::PreciseModelError&) {
-  } catch (const lc::OutputError&) {
-  }
-  lc::EventOptions e;
-  e.feature = f[6];
-  e.colongitude = f[7];
-  e.altitude = f[8];
-  e.sunset = f[9] == "1";
-  if (!e.feature && !e.colongitude) return 0;
-  try {
-    lc::runEvents(out, out, c, e);
-  } catch (const lc::UsageError&) {
-  } catch (const lc::DataFilesError&) {
-  } catch (const lc::PreciseModelError&) {
-  } catch (const lc::OutputError&) {
-  }
+  Discard discard;
+  std::ostream sink(&discard);
+  std::vector<std::string> table = {"lunarcalc-ephem", "table", "--step", f[5].value_or("1:00:00")};
+  table.insert(table.end(), common.begin(), common.end());
+  add(table, "--feature", f[6]);
+  runWith(table, sink);
+
+  if (!f[6] && !f[7]) return 0;
+  std::vector<std::string> events = {"lunarcalc-ephem", "events"};
+  events.insert(events.end(), common.begin(), common.end());
+  add(events, f[7] ? "--colongitude" : "--feature", f[7] ? f[7] : f[6]);
+  add(events, "--altitude", f[7] ? std::nullopt : f[8]);
+  if (f[9] == "1" && !f[7]) events.push_back("--sunset");
+  runWith(events, sink);
   return 0;
 }

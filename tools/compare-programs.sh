@@ -227,6 +227,73 @@ ephem bad-late phases --from "01-01-3500 00:00:00" --count 1
 ephem bad-within terminator --at 2027-01-16T00:00 --within -1
 ephem bad-escape phases --from "$(printf 'x\033[31my')" --count 1
 ephem bad-unknown-option phases --from "01-01-2027 00:00:00" --colour red
+ephem bad-count-text phases --from "01-01-2027 00:00:00" --count many
+ephem bad-count-large table --from "01-01-2027 00:00:00" --count 99999999999 --step 01:00:00
+ephem bad-days sky --from 2027-01-16 --days -1 --site 50.85,4.35
+ephem bad-days-text sky --from 2027-01-16 --days two --site 50.85,4.35
+ephem bad-within-junk terminator --at 2027-01-16T00:00 --within near
+ephem bad-within-km-junk terminator --at 2027-01-16T00:00 --within farkm
+ephem bad-min-diameter features plato --min-diameter big
+ephem bad-min-diameter-terminator terminator --at 2027-01-16T00:00 --min-diameter 1e999
+ephem bad-features-format features plato --format ics
+ephem bad-terminator-format terminator --at 2027-01-16T00:00 --format ics
+ephem bad-zone-text table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --zone east
+ephem bad-zone-hex table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --zone 0x1
+ephem bad-zone-nan phases --from "01-01-2027 00:00:00" --zone nan
+ephem bad-feature-latitude table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --feature 91,0
+ephem bad-feature-longitude events --from "01-01-2027 00:00:00" --count 1 --feature 0,-180.5
+ephem bad-feature-number events --from "01-01-2027 00:00:00" --count 1 --feature 1,2,3
+ephem bad-feature-long events --from "01-01-2027 00:00:00" --count 1 --feature "$(printf '%0201d' 0)"
+ephem bad-feature-ambiguous events --from "01-01-2027 00:00:00" --count 1 --feature Mare
+ephem bad-altitude-range events --from "01-01-2027 00:00:00" --count 1 --feature 0,0 --altitude 95
+ephem bad-altitude-named events --from "01-01-2027 00:00:00" --count 1 --feature Plato --altitude -45
+ephem bad-altitude-text events --from "01-01-2027 00:00:00" --count 1 --feature 0,0 --altitude high
+ephem bad-altitude-colongitude events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --altitude 5
+ephem bad-sunset-colongitude events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --sunset
+ephem bad-colongitude-text events --from "01-01-2027 00:00:00" --count 1 --colongitude west
+ephem bad-colongitude-feature events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --feature 0,0
+ephem bad-events-target events --from "01-01-2027 00:00:00" --count 1
+ephem bad-events-nocount events --from "01-01-2027 00:00:00" --colongitude 3
+ephem bad-events-count events --from "01-01-2027 00:00:00" --count 0 --colongitude 3
+ephem bad-events-to-count events --from "01-01-2027 00:00:00" --count 1 --to "02-01-2027 00:00:00" --colongitude 3
+ephem bad-events-to events --from "01-01-2027 00:00:00" --to "12-01-2026 00:00:00" --colongitude 3
+ephem bad-moon-above events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --site 50,4 --moon-above 100
+ephem bad-moon-above-text events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --site 50,4 --moon-above up
+ephem bad-sun-below-text events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --site 50,4 --sun-below down
+ephem bad-visibility-nosite events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --moon-above 10
+ephem bad-visibility-classic events --from "01-01-2027 00:00:00" --count 1 --colongitude 3 --moon-above 10 --model classic
+ephem bad-step-zero table --from "01-01-2027 00:00:00" --count 1 --step 00:00:00
+ephem bad-step-text table --from "01-01-2027 00:00:00" --count 1 --step hourly
+ephem bad-to-text table --from "01-01-2027 00:00:00" --to tomorrow --step 01:00:00
+ephem bad-table-nocount table --from "01-01-2027 00:00:00" --step 01:00:00
+ephem bad-table-count table --from "01-01-2027 00:00:00" --count 0 --step 01:00:00
+ephem bad-table-to-count table --from "01-01-2027 00:00:00" --count 1 --to "02-01-2027 00:00:00" --step 01:00:00
+ephem bad-time table --from "01-01-2027 25:00:00" --count 1 --step 01:00:00
+ephem bad-iso table --from 2027-02-30T00:00 --count 1 --step 01:00:00
+ephem bad-iso-offset phases --from 2027-01-01T00:00+25:00 --count 1
+ephem bad-table-nofrom table --count 1 --step 01:00:00
+ephem bad-table-nostep table --from "01-01-2027 00:00:00" --count 1
+ephem bad-phases-nofrom phases --count 1
+ephem bad-events-nofrom events --count 1 --colongitude 3
+ephem bad-sky-nofrom sky --site 50,4
+ephem bad-terminator-noat terminator --within 3
+ephem bad-features-notext features --min-diameter 3
+ephem bad-from-twice phases --from 2027-01-01T00:00 --from 2027-01-02T00:00
+ephem bad-from-novalue phases --from
+ephem bad-sky-classic sky --from 2027-01-16 --site 50,4 --model classic
+ephem bad-sky-model sky --from 2027-01-16 --site 50,4 --model fancy
+ephem bad-terminator-classic terminator --at 2027-01-16T00:00 --model classic
+ephem bad-classic-ics phases --from "01-01-2027 00:00:00" --model classic --format ics
+ephem bad-classic-offset table --from 2027-01-01T00:00Z --count 1 --step 01:00:00 --model classic
+ephem bad-classic-tz phases --from "01-01-2027 00:00:00" --model classic --tz Europe/Berlin
+ephem bad-site-text table --from "01-01-2027 00:00:00" --count 1 --step 01:00:00 --site north
+ephem bad-site-set site --set 95,0
+ephem bad-site-set-text site --set here
+ephem bad-site-extra site --show
+ephem bad-two-commands table phases
+ephem bad-terminator-late terminator --at 3500-01-01T00:00
+ephem bad-terminator-skipped terminator --at 2027-03-28T02:30 --tz Europe/Berlin
+ephem bad-tz-empty phases --from "01-01-2027 00:00:00" --tz ""
 
 # The precise model's end, and the data files that serve.
 ephem end-last-second table --from 3002-12-31T23:59:59Z --count 1 --step 00:00:01

@@ -205,3 +205,13 @@ void RecordWriter::writeBlock(std::string_view block) {
 }
 
 }  // namespace lc
+
+namespace lc {
+
+void writeText(std::ostream& out, std::string_view text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (!out) throw OutputError("cannot write the output");
+}
+
+}  // namespace lc

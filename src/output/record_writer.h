@@ -26,6 +26,10 @@ struct OutputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writes `text` that is no record (a message on the standard output) and
+// flushes it; throws OutputError when the stream refuses.
+void writeText(std::ostream& out, std::string_view text);
+
 // Formats records into text held in memory: the records a RecordWriter
 // streams, or a chunk of a table's records that a worker thread formats for
 // the writer to append in order. Numbers print with the fewest digits that

@@ -1,5 +1,8 @@
 #pragma once
 // The commands' arguments once checked, as both models' writers take them.
+// The command line fills each request without reading a file; what only
+// files tell (the settings file's zone, the saved site, a feature's place in
+// the gazetteer) is resolved into it before a command runs.
 
 #include <optional>
 #include <string>
@@ -20,6 +23,24 @@ constexpr long long kSearchHorizonDays = 36525;
 
 enum class OutputFormat { Csv, Json, Ics };
 
+enum class Model { Precise, Classic };
+
+// A number and its text as typed, which messages about it quote.
+struct TypedNumber {
+  double value = 0;
+  std::string text;
+};
+
+// The placing as typed: the zone in hours or a tz database name (neither:
+// the settings file's zone, else Greenwich) and the site (none: the saved
+// site).
+struct PlacingChoice {
+  std::optional<TypedNumber> zoneHours;
+  std::optional<std::string> tzName;
+  std::optional<Site> site;
+  bool refraction = true;
+};
+
 // An instant as typed: local date and time texts and their calendar fields.
 struct Instant {
   std::string date;  // "mm-dd-yyyy"
@@ -31,6 +52,7 @@ struct Instant {
 struct Feature {
   float latitudeDeg = 0, longitudeDeg = 0;  // selenographic, + north and east
   std::string name;                          // the gazetteer's name, or "LAT, LON" as typed
+  bool named = false;  // `name` as typed, to look up in the gazetteer for its place
 };
 
 // Where the precise model's instants are shown: the zone of the local times
@@ -42,6 +64,8 @@ struct Placing {
 };
 
 struct TableRequest {
+  Model model = Model::Precise;
+  PlacingChoice choice;
   float zone = 0;  // hours east of Greenwich (the classic model)
   Placing placing;
   Instant from;
@@ -54,6 +78,8 @@ struct TableRequest {
 };
 
 struct PhasesRequest {
+  Model model = Model::Precise;
+  PlacingChoice choice;
   float zone = 0;
   Placing placing;
   Instant from;
@@ -63,6 +89,8 @@ struct PhasesRequest {
 
 struct EventsRequest {
   EventKind kind = EventKind::Colongitude;
+  Model model = Model::Precise;
+  PlacingChoice choice;
   float zone = 0;
   Placing placing;
   Instant from;
@@ -72,11 +100,13 @@ struct EventsRequest {
   double colongitudeDeg = 0;
   Feature feature;
   float altitudeDeg = 0;
+  std::string altitudeText;  // --altitude as typed; empty without it
   std::optional<VisibilityLimits> visibility;  // with a site: --moon-above, --sun-below
   OutputFormat format = OutputFormat::Csv;
 };
 
 struct SkyRequest {
+  PlacingChoice choice;
   Placing placing;
   Instant from;  // its local day is the first
   int days = 1;
@@ -84,10 +114,23 @@ struct SkyRequest {
 };
 
 struct TerminatorRequest {
+  PlacingChoice choice;
   Placing placing;
   Instant at;
   double within = 5;     // limit, degrees of longitude or km
   bool withinKm = false;
+  double minDiameterKm = 0;
+  RecordFormat format = RecordFormat::Csv;
+};
+
+// Prints the saved site, or saves `set`.
+struct SiteRequest {
+  std::optional<Site> set;
+};
+
+// The gazetteer's names containing `text`.
+struct FeaturesRequest {
+  std::string text;
   double minDiameterKm = 0;
   RecordFormat format = RecordFormat::Csv;
 };

@@ -129,6 +129,15 @@ std::map<std::string, std::vector<std::string>> linkCalls(const std::string& cma
   return out;
 }
 
+// The row whose folder holds the file most closely: a folder inside
+// another's belongs to its own row.
+const Layer* ownerOf(const std::string& relative, const std::vector<Layer>& layers) {
+  const Layer* owner = nullptr;
+  for (const Layer& l : layers)
+    if (relative.starts_with(l.folder + "/") && (!owner || l.folder.size() > owner->folder.size())) owner = &l;
+  return owner;
+}
+
 }  // namespace
 
 std::string shortName(const std::string& folder) { return fs::path(folder).filename().string(); }
@@ -173,6 +182,7 @@ std::vector<std::string> includeViolations(const fs::path& root, const std::vect
       const std::string ext = f.path().extension().string();
       if (!f.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
       const std::string relative = fs::relative(f.path(), root).string();
+      if (ownerOf(relative, layers) != &layer) continue;
       for (const Include& inc : includesOf(f.path()))
         if (std::string v = includeViolation(layer, relative, inc, libraryNames); !v.empty()) out.push_back(v);
     }

@@ -1,0 +1,521 @@
+#include "ephem_command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "core/calendar.h"
+#include "core/instant.h"
+#include "core/quoted_text.h"
+#include "ephem_option_texts.h"
+#include "planning/commands.h"
+
+namespace lc {
+
+namespace {
+
+constexpr const char* kCommands[] = {"table", "phases", "events", "sky", "site", "features", "terminator"};
+
+// An option whose text `parse` turns into `target`, as CLI11 reads it; a
+// text that cannot serve throws the UsageError that says why. The help
+// shows `form`, what the option takes; CLI11's own messages keep calling
+// the value TEXT.
+template <typename T, typename Parse>
+CLI::Option* addParsed(CLI::App* command, const std::string& name, T& target, Parse parse, const std::string& form,
+                       const std::string& help) {
+  return command
+      ->add_option_function<std::string>(
+          name, [&target, parse](const std::string& text) { target = parse(text); }, help)
+      ->option_text(form);
+}
+
+// The help's column of forms: what CLI11 adds to a form it shows itself.
+void labelForms(CLI::App& app) {
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    for (CLI::Option* o : command->get_options([](CLI::Option*) { return true; })) {
+      if (o->get_option_text().empty()) continue;
+      std::string text = o->get_option_text();
+      if (o->get_required()) text += " REQUIRED";
+      const auto name = [&text](const char* label, const std::set<CLI::Option*>& others) {
+        if (!others.empty()) text += std::string(" ") + label + ":";
+        for (const CLI::Option* other : others) text += " " + other->get_name();
+      };
+      name("Needs", o->get_needs());
+      name("Excludes", o->get_excludes());
+      o->option_text(text);
+    }
+}
+
+// An instant option: its text is kept as well, for the messages that quote it.
+CLI::Option* addInstant(CLI::App* command, const std::string& name, std::optional<Instant>& target,
+                        std::string& typed, const std::string& help) {
+  return addParsed(
+      command, name, target,
+      [name, &typed](const std::string& text) {
+        typed = text;
+        return parseInstant(name, text);
+      },
+      "INSTANT", help);
+}
+
+CLI::Option* addNumber(CLI::App* command, const std::string& name, std::optional<TypedNumber>& target,
+                       const std::string& type, const std::string& help) {
+  return addParsed(
+      command, name, target, [name](const std::string& text) { return parseNumber(name, text); }, type, help);
+}
+
+void addModel(CLI::App* command, Model& model) {
+  addParsed(command, "--model", model, parseModel, "precise|classic",
+            "precise (default: the Swiss Ephemeris and the IAU rotation of the Moon, years 0001 to 3002) or "
+            "classic (the calculator's own engine, exactly what its screen shows, years 0001 to 9999)");
+}
+
+void addFrom(CLI::App* command, Instant& from) {
+  addParsed(
+      command, "--from", from, [](const std::string& text) { return parseInstant("--from", text); }, "INSTANT",
+      "first instant, local time: \"MM-DD-YYYY hh:mm:ss\" or ISO 8601 \"2027-01-15T21:00\"")
+      ->required();
+}
+
+void addCalendarFormat(CLI::App* command, OutputFormat& format) {
+  addParsed(
+      command, "--format", format, [](const std::string& text) { return parseOutputFormat(text, true); },
+      "csv|json|ics", "csv (RFC 4180 with a header row), json (one array of objects), ics (an RFC 5545 calendar)");
+}
+
+void addRecordFormat(CLI::App* command, RecordFormat& format) {
+  addParsed(command, "--format", format, parseRecordFormat, "csv|json",
+            "csv (RFC 4180 with a header row) or json (one array of objects)");
+}
+
+// Where the local times are shown and the sky seen from.
+void addPlacing(CLI::App* command, PlacingChoice& c) {
+  addNumber(command, "--zone", c.zoneHours, "HOURS",
+            "time zone in hours east of Greenwich: -12..+14 (classic: -13 < Z < 13); default: MARELO.DAT here, "
+            "else 0");
+  command->add_option("--tz", c.tzName, "time zone of the tz database, e.g. America/New_York, daylight saving followed")
+      ->option_text("ZONE");
+  addParsed(
+      command, "--site", c.site, [](const std::string& text) { return parseSiteText("--site", text); },
+      "LAT,LON[,HEIGHT_M]",
+      "the observer's site, geodetic degrees + north and east, metres (default: the site saved by \"site --set\")");
+  command->add_flag_callback(
+      "--no-refraction", [&c] { c.refraction = false; }, "geometric altitudes (default: as seen, with refraction)");
+}
+
+// What only the precise model has is refused with the classic one.
+void refuseForClassic(const PlacingChoice& c, bool extras) {
+  if (c.tzName) throw UsageError("--tz needs the precise model; the classic model takes --zone");
+  if (c.site) throw UsageError("--site needs the precise model");
+  if (extras) throw UsageError("this option needs the precise model");
+}
+
+// --to on the wall clock, checked against --from.
+LocalSeconds lastLocalSeconds(const Instant& from, const Instant& to, const std::string& typed) {
+  const LocalSeconds last = localOf(to.civil);
+  if (last < localOf(from.civil)) throw UsageError("--to: " + quotedArgument(typed) + " lies before --from");
+  return last;
+}
+
+bool offsetTyped(const std::optional<Instant>& in) { return in && in->utcOffsetSeconds; }
+
+// The options as read, before the checks that join several of them.
+struct Options {
+  std::optional<Instant> to;
+  std::string toText;
+  int count = 0;
+};
+
+// Each command: its options added to the application, then the request
+// they make once the parse is over.
+struct TableCommand {
+  CLI::App* app = nullptr;
+  TableRequest r;
+  Options o;
+
+  void add(CLI::App& parent) {
+    app = parent.add_subcommand("table", "one row per instant, stepping by --step");
+    addModel(app, r.model);
+    addFrom(app, r.from);
+    auto* to = addInstant(app, "--to", o.to, o.toText, "last instant (inclusive)");
+    app->add_option("--count", o.count, "number of rows")->excludes(to);
+    addParsed(app, "--step", r.stepSeconds, parseStep, "hh:mm:ss",
+              "increment hh:mm:ss, 00:00:01..23:59:59, or 24:00:00 for one day")
+        ->required();
+    addParsed(app, "--feature", r.feature, parseFeature, "NAME|LAT,LON",
+              "a lunar feature: a name of the gazetteer, or LAT,LON (degrees); adds the Sun's altitude");
+    addRecordFormat(app, r.format);
+    addPlacing(app, r.choice);
+  }
+
+  TableRequest request() {
+    if (!o.to && !app->count("--count")) throw UsageError("table: give --to or --count");
+    r.count = o.count;
+    if (o.to) {
+      r.to = o.to;
+      r.lastSeconds = lastLocalSeconds(r.from, *o.to, o.toText);
+    } else if (r.count < 1) {
+      throw UsageError("--count: give at least 1 row");
+    }
+    if (r.model == Model::Classic) refuseForClassic(r.choice, r.from.utcOffsetSeconds || offsetTyped(r.to));
+    return r;
+  }
+};
+
+PhasesRequest twelvePhases() {
+  PhasesRequest r;
+  r.count = 12;
+  return r;
+}
+
+struct PhasesCommand {
+  CLI::App* app = nullptr;
+  PhasesRequest r = twelvePhases();
+
+  void add(CLI::App& parent) {
+    app = parent.add_subcommand("phases", "the next principal phases (with --model classic: as F5 lists them)");
+    addModel(app, r.model);
+    addFrom(app, r.from);
+    app->add_option("--count", r.count, "number of phases (default 12)");
+    addCalendarFormat(app, r.format);
+    addPlacing(app, r.choice);
+  }
+
+  PhasesRequest request() {
+    if (r.count < 1) throw UsageError("--count: give at least 1 phase");
+    if (r.model == Model::Classic)
+      refuseForClassic(r.choice, r.from.utcOffsetSeconds || r.format == OutputFormat::Ics);
+    return r;
+  }
+};
+
+// The colongitude C, 0 <= C < 360.
+TypedNumber parseColongitude(const std::string& text) {
+  const TypedNumber c = parseNumber("--colongitude", text);
+  if (c.value < 0 || c.value >= 360)
+    throw UsageError("--colongitude: " + escapedText(text, kQuotedLength) + " is outside 0 <= C < 360 (give 0 for 360)");
+  return c;
+}
+
+TypedNumber parseAltitude(const std::string& text) {
+  const TypedNumber a = parseNumber("--altitude", text);
+  if (a.value < -90 || a.value > 90)
+    throw UsageError("--altitude: " + escapedText(text, kQuotedLength) + " is outside -90..90");
+  return a;
+}
+
+struct EventsCommand {
+  CLI::App* app = nullptr;
+  EventsRequest r;
+  Options o;
+  std::optional<TypedNumber> colongitude, altitude, moonAbove, sunBelow;
+  std::optional<Feature> feature;
+  bool sunset = false;
+
+  void add(CLI::App& parent) {
+    app = parent.add_subcommand("events", "when the colongitude reaches C, or the Sun rises or sets over a feature");
+    addModel(app, r.model);
+    addFrom(app, r.from);
+    auto* count = app->add_option("--count", o.count, "number of events, searched for up to 100 years on");
+    addInstant(app, "--to", o.to, o.toText, "last instant (inclusive), instead of --count")->excludes(count);
+    addTarget();
+    addNumber(app, "--moon-above", moonAbove, "DEGREES",
+              "with a site: observable only with the Moon above this altitude (degrees; default 0)");
+    addNumber(app, "--sun-below", sunBelow, "DEGREES",
+              "with a site: observable only with the Sun below this altitude (degrees; default -6)");
+    addCalendarFormat(app, r.format);
+    addPlacing(app, r.choice);
+  }
+
+  // What the events are: a colongitude, or the Sun over a feature.
+  void addTarget() {
+    auto* col = addParsed(app, "--colongitude", colongitude, parseColongitude, "DEGREES",
+                          "colongitude C to reach, degrees, 0 <= C < 360");
+    auto* feat = addParsed(app, "--feature", feature, parseFeature, "NAME|LAT,LON",
+                           "a lunar feature: a name of the gazetteer, or LAT,LON (degrees)");
+    col->excludes(feat);
+    addParsed(app, "--altitude", altitude, parseAltitude, "DEGREES",
+              "the Sun's altitude to rise (or set) through (default 0)")
+        ->needs(feat);
+    app->add_flag("--sunset", sunset, "the Sun going down over the feature")->needs(feat);
+  }
+
+  EventsRequest request() {
+    if (!colongitude && !feature) throw UsageError("events: give --colongitude or --feature");
+    if (!o.to && !app->count("--count")) throw UsageError("events: give --to or --count");
+    // Without --to the search ends a century on, or at the calendar's end.
+    r.lastSeconds = std::min(localOf(r.from.civil) + std::chrono::days{kSearchHorizonDays}, kLastLocal);
+    if (o.to) {
+      r.to = o.to;
+      r.lastSeconds = lastLocalSeconds(r.from, *o.to, o.toText);
+      r.count = std::numeric_limits<int>::max();
+    } else if (o.count < 1) {
+      throw UsageError("--count: give at least 1 event");
+    } else {
+      r.count = o.count;
+    }
+    target();
+    limits();
+    if (r.model == Model::Classic)
+      refuseForClassic(r.choice, r.from.utcOffsetSeconds || offsetTyped(r.to) || r.visibility ||
+                                     r.format == OutputFormat::Ics);
+    return r;
+  }
+
+  void target() {
+    if (colongitude) {
+      r.colongitudeDeg = colongitude->value;
+      return;
+    }
+    r.feature = *feature;
+    r.kind = sunset ? EventKind::Sunset : EventKind::Sunrise;
+    if (!altitude) return;
+    r.altitudeDeg = static_cast<float>(altitude->value);
+    r.altitudeText = altitude->text;
+  }
+
+  // Visibility at the site, when either altitude is given.
+  void limits() {
+    if (!moonAbove && !sunBelow) return;
+    VisibilityLimits l;
+    if (moonAbove) l.moonAboveDeg = moonAbove->value;
+    if (sunBelow) l.sunBelowDeg = sunBelow->value;
+    if (std::fabs(l.moonAboveDeg) > 90 || std::fabs(l.sunBelowDeg) > 90)
+      throw UsageError("--moon-above, --sun-below: altitudes lie in -90..90");
+    r.visibility = l;
+  }
+};
+
+struct SkyCommand {
+  CLI::App* app = nullptr;
+  SkyRequest r;
+  Model model = Model::Precise;
+
+  void add(CLI::App& parent) {
+    app = parent.add_subcommand("sky", "each local day's moonrise, transit and moonset, sunrise and sunset, "
+                                       "and twilights at the site (precise model)");
+    addParsed(
+        app, "--model", model,
+        [](const std::string& text) {
+          if (parseModel(text) != Model::Precise) throw UsageError("sky needs the precise model");
+          return Model::Precise;
+        },
+        "precise", "precise, the only model of the sky");
+    addParsed(
+        app, "--from", r.from, [](const std::string& text) { return parseInstant("--from", withMidnight(text)); },
+        "INSTANT", "the first local day: \"MM-DD-YYYY\" or ISO 8601 \"2027-01-15\", a time of day allowed")
+        ->required();
+    app->add_option("--days", r.days, "number of days (default 1)");
+    addCalendarFormat(app, r.format);
+    addPlacing(app, r.choice);
+  }
+
+  SkyRequest request() {
+    if (r.days < 1) throw UsageError("--days: give at least 1 day");
+    return r;
+  }
+};
+
+struct SiteCommand {
+  CLI::App* app = nullptr;
+  SiteRequest r;
+
+  void add(CLI::App& parent) {
+    app = parent.add_subcommand("site", "print the saved site, or save one with --set");
+    addParsed(
+        app, "--set", r.set, [](const std::string& text) { return parseSiteText("site --set", text); },
+        "LAT,LON[,HEIGHT_M]", "the site to save in $XDG_CONFIG_HOME/lunarcalc/site");
+  }
+
+  SiteRequest request() const { return r; }
+};
+
+CLI::Option* addMinDiameter(CLI::App* app, double& km) {
+  return addParsed(
+      app, "--min-diameter", km, [](const std::string& text) { return parseNumber("--min-diameter", text).value; },
+      "KM", "only features at least this wide (km)");
+}
+
+struct FeaturesCommand {
+  CLI::App* app = nullptr;
+  FeaturesRequest r;
+
+  void add(CLI::App& parent) {
+    app = parent.add_subcommand("features", "the gazetteer's named features whose names contain TEXT");
+    app->add_option("text", r.text, "part of a name (case and accents do not matter)")->required();
+    addMinDiameter(app, r.minDiameterKm);
+    addRecordFormat(app, r.format);
+  }
+
+  FeaturesRequest request() const { return r; }
+};
+
+struct TerminatorCommand {
+  CLI::App* app = nullptr;
+  TerminatorRequest r;
+  Model model = Model::Precise;
+  std::optional<Within> within;
+
+  void add(CLI::App& parent) {
+    app = parent.add_subcommand(
+        "terminator", "the named features near the morning or evening terminator at an instant (precise model)");
+    addParsed(
+        app, "--model", model,
+        [](const std::string& text) -> Model {
+          if (text != "precise") throw UsageError("terminator needs the precise model");
+          return Model::Precise;
+        },
+        "precise", "precise, the only model of the terminator");
+    addParsed(
+        app, "--at", r.at, [](const std::string& text) { return parseInstant("--at", text); }, "INSTANT",
+        "the instant, local time")
+        ->required();
+    addParsed(app, "--within", within, parseWithin, "DEGREES|NNkm", "how near: degrees of selenographic longitude (default 5), or km along the surface: 50km");
+    addMinDiameter(app, r.minDiameterKm);
+    addRecordFormat(app, r.format);
+    addPlacing(app, r.choice);
+  }
+
+  TerminatorRequest request() {
+    if (within) {
+      r.within = within->limit;
+      r.withinKm = within->km;
+    }
+    return r;
+  }
+};
+
+const char* const kFooter =
+    "Models: precise by default; its data files are searched in $SE_EPHE_PATH, else\n"
+    "/usr/share/libswe/ephe (Debian's swe-basic-data). --version tells what serves.\n"
+    "Examples:\n"
+    "  lunarcalc-ephem table --from \"12-01-2026 21:00:00\" --count 31 --step 24:00:00 --zone 1\n"
+    "  lunarcalc-ephem phases --from \"12-22-2026 00:00:00\" --count 12 --format json\n"
+    "  lunarcalc-ephem events --from \"12-01-2026 00:00:00\" --count 3 --colongitude 358\n"
+    "  lunarcalc-ephem events --from \"12-01-2026 00:00:00\" --count 3 --feature 9.6,-20.1\n"
+    "  lunarcalc-ephem events --from \"12-01-2026 00:00:00\" --count 3 --feature 9.6,-20.1 --sunset\n"
+    "  lunarcalc-ephem table --from \"12-01-2026 21:00:00\" --count 31 --step 24:00:00 --model classic\n"
+    "Precise times carry seconds; the classic model's events and phases keep the\n"
+    "minutes its screen shows.\n"
+    "Numbers print with the fewest digits that read back as the same value:\n"
+    "at most 9 significant digits for single-precision values, 17 for julianDay.\n"
+    "Bad arguments give one line on standard error and exit status 2; output that\n"
+    "cannot be written, or data files that cannot be read, exit status 1.";
+
+// A first word that is no option must be a command.
+void checkCommandName(int argc, const char* const* argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.empty() && first[0] != '-' &&
+      std::find(std::begin(kCommands), std::end(kCommands), first) == std::end(kCommands))
+    throw UsageError("unknown command " + quotedArgument(first) +
+                     " (expected table, phases, events, sky, site, features or terminator)");
+}
+
+// CLI11 checks the values before it looks for the help flags: a help flag
+// among values that do not serve still asks for the help.
+bool helpFlagAmong(int argc, const char* const* argv, std::initializer_list<std::string_view> flags) {
+  for (int i = 1; i < argc; ++i)
+    if (std::find(flags.begin(), flags.end(), argv[i]) != flags.end()) return true;
+  return false;
+}
+
+// A command's fields back as they were before any parse; its options stay
+// bound to the same fields.
+template <typename Command>
+void reset(Command& command) {
+  CLI::App* const app = command.app;
+  command = Command{};
+  command.app = app;
+}
+
+}  // namespace
+
+// The application with every command's options bound to its fields.
+struct CommandLineReader::Line {
+  CLI::App app{"lunarcalc-ephem: planning tables of the Moon from the command line.\n"
+               "Instants are local times of the time zone; dates MM-DD-YYYY, times hh:mm:ss."};
+  bool version = false;
+  TableCommand table;
+  PhasesCommand phases;
+  EventsCommand events;
+  SkyCommand sky;
+  SiteCommand site;
+  FeaturesCommand features;
+  TerminatorCommand terminator;
+
+  Line() {
+    app.require_subcommand(0, 1);  // none with --version
+    app.set_help_all_flag("--help-all", "print the options of every command");
+    app.footer(kFooter);
+    app.add_flag("--version", version, "print the version, the models and the data files that serve them");
+    table.add(app);
+    phases.add(app);
+    events.add(app);
+    sky.add(app);
+    site.add(app);
+    features.add(app);
+    terminator.add(app);
+    labelForms(app);
+  }
+
+  void reset() {
+    version = false;
+    lc::reset(table);
+    lc::reset(phases);
+    lc::reset(events);
+    lc::reset(sky);
+    lc::reset(site);
+    lc::reset(features);
+    lc::reset(terminator);
+  }
+
+  // The request of the command that was parsed.
+  Command command() {
+    if (version) return VersionQuery{};
+    if (table.app->parsed()) return table.request();
+    if (phases.app->parsed()) return phases.request();
+    if (events.app->parsed()) return events.request();
+    if (sky.app->parsed()) return sky.request();
+    if (site.app->parsed()) return site.request();
+    if (features.app->parsed()) return features.request();
+    if (terminator.app->parsed()) return terminator.request();
+    throw UsageError("give a command: table, phases, events, sky, site, features or terminator (--help lists them)");
+  }
+
+  Command read(int argc, const char* const* argv) {
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+      return HelpText{app.help()};
+    } catch (const CLI::CallForAllHelp&) {
+      return HelpText{app.help("", CLI::AppFormatMode::All)};
+    } catch (const UsageError&) {
+      if (helpFlagAmong(argc, argv, {"--help-all"})) return HelpText{app.help("", CLI::AppFormatMode::All)};
+      if (helpFlagAmong(argc, argv, {"-h", "--help"})) return HelpText{app.help()};
+      throw;
+    }
+    return command();
+  }
+};
+
+CommandLineReader::CommandLineReader() : line_(std::make_unique<Line>()) {}
+CommandLineReader::~CommandLineReader() = default;
+
+Command CommandLineReader::read(int argc, const char* const* argv) {
+  checkCommandName(argc, argv);
+  line_->reset();
+  return line_->read(argc, argv);
+}
+
+Command parseCommandLine(int argc, const char* const* argv) { return CommandLineReader().read(argc, argv); }
+
+}  // namespace lc

@@ -1,0 +1,44 @@
+#pragma once
+// The planner's command line read into the request it asks for, without
+// running anything or reading a file.
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "planning/requests.h"
+
+namespace lc {
+
+// --help or --help-all: the text to print.
+struct HelpText {
+  std::string text;
+};
+struct VersionQuery {};
+
+using Command = std::variant<HelpText, VersionQuery, TableRequest, PhasesRequest, EventsRequest, SkyRequest,
+                             SiteRequest, FeaturesRequest, TerminatorRequest>;
+
+// argv[0] is the program's name, which the help's usage line shows. Throws
+// UsageError, or CLI::ParseError for what CLI11 itself refuses (an unknown
+// option, a missing value, a count that is no integer), each with its one
+// line.
+Command parseCommandLine(int argc, const char* const* argv);
+
+// The same, with the options built once for many command lines: building
+// them costs several times what reading one line does.
+class CommandLineReader {
+ public:
+  CommandLineReader();
+  ~CommandLineReader();
+  CommandLineReader(const CommandLineReader&) = delete;
+  CommandLineReader& operator=(const CommandLineReader&) = delete;
+
+  Command read(int argc, const char* const* argv);
+
+ private:
+  struct Line;
+  std::unique_ptr<Line> line_;
+};
+
+}  // namespace lc

@@ -1,0 +1,128 @@
+#include "ephem_option_texts.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <string_view>
+
+#include "classic/entry_texts.h"
+#include "core/calendar.h"
+#include "core/quoted_text.h"
+#include "planning/commands.h"
+#include "planning/site.h"
+#include "planning/time_zone.h"
+
+namespace lc {
+
+namespace {
+
+Instant parseIso(const std::string& option, const std::string& text) {
+  try {
+    const IsoInstant iso = parseIsoInstant(text);
+    return Instant{dateTextOf(iso.local), timeTextOf(iso.local), iso.local, iso.utcOffsetSeconds};
+  } catch (const TimeZoneError& e) {
+    throw UsageError(option + ": " + e.what());
+  }
+}
+
+// The closest-name search costs the name's length times every name's; no
+// name of the gazetteer comes near this many bytes.
+constexpr std::size_t kLongestName = 200;
+
+Feature namedFeature(const std::string& text) {
+  if (text.size() > kLongestName)
+    throw UsageError("--feature: a name of " + std::to_string(text.size()) + " bytes is longer than any feature's");
+  return {0, 0, text, true};
+}
+
+}  // namespace
+
+Instant parseInstant(const std::string& option, const std::string& text) {
+  if (text.size() >= 10 && text[4] == '-' && text[7] == '-') return parseIso(option, text);
+  const auto blank = text.find(' ');
+  std::string date = text.substr(0, blank);
+  std::string time = blank == std::string::npos ? "" : text.substr(blank + 1);
+  if (date.size() != 10 || validDateText(date) != 1)
+    throw UsageError(option + ": invalid date " + quotedArgument(date) + " (expected MM-DD-YYYY or YYYY-MM-DDThh:mm)");
+  if (validTimeText(time) != 1) throw UsageError(option + ": invalid time " + quotedArgument(time) + " (expected hh:mm:ss)");
+  if (time.size() == 5) time += ":00";
+  date[2] = date[5] = '-';
+  Instant in{date, time, {}, std::nullopt};
+  if (!parseCivilTime(date, time, in.civil)) throw UsageError(option + ": the year must lie in 0001..9999");
+  return in;
+}
+
+std::string withMidnight(const std::string& day) {
+  if (day.find_first_of(" T") != std::string::npos) return day;
+  const bool iso = day.size() > 4 && day[4] == '-';
+  return day + (iso ? "T00:00" : " 00:00:00");
+}
+
+TypedNumber parseNumber(const std::string& option, const std::string& text) {
+  double value = 0;
+  const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value))
+    throw UsageError(option + ": " + quotedArgument(text) + " is not a number");
+  return {value, text};
+}
+
+Model parseModel(const std::string& text) {
+  if (text == "precise") return Model::Precise;
+  if (text == "classic") return Model::Classic;
+  throw UsageError("--model: " + quotedArgument(text) + " is neither precise nor classic");
+}
+
+OutputFormat parseOutputFormat(const std::string& text, bool calendar) {
+  if (text == "csv") return OutputFormat::Csv;
+  if (text == "json") return OutputFormat::Json;
+  if (text == "ics" && calendar) return OutputFormat::Ics;
+  throw UsageError("--format: " + quotedArgument(text) + " is not " + (calendar ? "csv, json or ics" : "csv or json"));
+}
+
+RecordFormat parseRecordFormat(const std::string& text) {
+  return parseOutputFormat(text, false) == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv;
+}
+
+Seconds parseStep(const std::string& text) {
+  // A whole day, 24:00:00, steps the date; anything else is a time of day's length.
+  if (text == "24:00:00" || text == "24:00") return std::chrono::days{1};
+  if (validTimeText(text) != 1)
+    throw UsageError("--step: invalid increment " + quotedArgument(text) + " (expected hh:mm:ss up to 23:59:59, or 24:00:00)");
+  const std::string full = text.size() == 5 ? text + ":00" : text;
+  if (full == "00:00:00") throw UsageError("--step: the increment must not be zero");
+  return std::chrono::hours{std::stoi(full.substr(0, 2))} + std::chrono::minutes{std::stoi(full.substr(3, 2))} +
+         Seconds{std::stoi(full.substr(6, 2))};
+}
+
+Feature parseFeature(const std::string& text) {
+  const auto comma = text.find(',');
+  const bool numbers = comma != std::string::npos && text.find_first_not_of("0123456789+-., ") == std::string::npos;
+  if (!numbers) return namedFeature(text);
+  const std::string latText = text.substr(0, comma), lonText = text.substr(comma + 1);
+  const double lat = parseNumber("--feature latitude", latText).value;
+  const double lon = parseNumber("--feature longitude", lonText).value;
+  if (lat < -90 || lat > 90)
+    throw UsageError("--feature: latitude " + escapedText(latText, kQuotedLength) + " is outside -90..90");
+  if (lon < -180 || lon > 180)
+    throw UsageError("--feature: longitude " + escapedText(lonText, kQuotedLength) + " is outside -180..180");
+  return {static_cast<float>(lat), static_cast<float>(lon), text, false};
+}
+
+Within parseWithin(const std::string& text) {
+  const bool km = text.ends_with("km");
+  const double limit = parseNumber("--within", km ? text.substr(0, text.size() - 2) : text).value;
+  if (limit < 0) throw UsageError("--within: give a distance of 0 or more");
+  return {limit, km};
+}
+
+Site parseSiteText(const std::string& option, const std::string& text) {
+  try {
+    return parseSite(text);
+  } catch (const SiteError& e) {
+    throw UsageError(option + ": " + e.what());
+  }
+}
+
+}  // namespace lc

@@ -1,0 +1,45 @@
+#pragma once
+// The planner's option texts turned into values, each check giving the one
+// line a user reads (a UsageError naming the option). Pure functions of the
+// text: nothing here reads a file.
+
+#include <string>
+
+#include "core/instant.h"
+#include "output/record_writer.h"
+#include "planning/requests.h"
+
+namespace lc {
+
+// "MM-DD-YYYY hh:mm:ss" (or hh:mm), checked by the calculator's own
+// validators, or ISO 8601 ("2027-01-15T21:00", with an offset or Z if
+// wanted); the years 0001..9999.
+Instant parseInstant(const std::string& option, const std::string& text);
+// A day typed without a time of day stands for its midnight.
+std::string withMidnight(const std::string& day);
+
+// A decimal number as from_chars reads it, a leading '+' allowed; finite.
+TypedNumber parseNumber(const std::string& option, const std::string& text);
+
+Model parseModel(const std::string& text);
+// csv or json, and with `calendar` ics.
+OutputFormat parseOutputFormat(const std::string& text, bool calendar);
+RecordFormat parseRecordFormat(const std::string& text);
+
+// hh:mm:ss (or hh:mm) from 00:00:01 to 23:59:59, or 24:00:00 for a day.
+Seconds parseStep(const std::string& text);
+
+// "LAT,LON" in degrees, or a name to look up in the gazetteer.
+Feature parseFeature(const std::string& text);
+
+// How near the terminator: degrees of longitude, or "NNkm".
+struct Within {
+  double limit = 0;
+  bool km = false;
+};
+Within parseWithin(const std::string& text);
+
+// LAT,LON[,HEIGHT_M] for `option` ("--site", "site --set").
+Site parseSiteText(const std::string& option, const std::string& text);
+
+}  // namespace lc
