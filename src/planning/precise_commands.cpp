@@ -201,6 +201,16 @@ struct TableSteps {
   }
 };
 
+// The table's steps, its first and last rows checked against the model's years.
+TableSteps checkedSteps(Engine& engine, const TableRequest& r, const TimeZone& zone) {
+  const UtcSeconds firstUtc = utcOf(r.from, zone, "--from");
+  engine.check("--from", r.from.date + " " + r.from.time, julianDayOf(firstUtc));
+  TableSteps steps{r, zone, firstUtc, firstUtc, r.stepSeconds == days{1}, localOf(r.from.civil)};
+  steps.lastUtc = r.to ? utcOf(*r.to, zone, "--to") : steps.utcOf(std::max(0L, r.count - 1));
+  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOf(std::min(steps.lastUtc, kLastUtc)));
+  return steps;
+}
+
 std::vector<std::string> preciseTableKeys(const TableRequest& r) {
   std::vector<std::string> keys = kStampKeys;
   for (const char* k : {"julianDay", "colongitude", "subsolarLatitude", "illuminatedFraction", "phaseMeasure",
@@ -249,6 +259,21 @@ void formatPreciseRows(const TableSteps& steps, Engine& engine, const Sky& sky, 
   }
 }
 
+// Chunk `index` of a table of `count` steps, on the thread that made the
+// model `m`; true when the analytical ephemeris served any of its rows.
+bool formatPreciseChunk(const TableSteps& steps, const PreciseModel& m, long index, long count,
+                        RecordFormatter& records, std::string& note) {
+  records.restart(index == 0);
+  Engine engine(m);
+  const Sky sky(m);
+  RowStamp stamp(steps.zone);
+  std::ostringstream said;
+  const long first = index * kPreciseChunkRows;
+  formatPreciseRows(steps, engine, sky, stamp, first, std::min(kPreciseChunkRows, count - first), records, said);
+  note = said.str();
+  return engine.sawAnalytical();
+}
+
 }  // namespace
 
 void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel& model, const TableRequest& r) {
@@ -259,12 +284,7 @@ void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel&
                        unsigned threads) {
   Engine engine(model);
   const TimeZone& zone = zoneOf(r.placing);
-  const UtcSeconds firstUtc = utcOf(r.from, zone, "--from");
-  engine.check("--from", r.from.date + " " + r.from.time, julianDayOf(firstUtc));
-  TableSteps steps{r, zone, firstUtc, firstUtc, r.stepSeconds == days{1}, localOf(r.from.civil)};
-  steps.lastUtc = r.to ? utcOf(*r.to, zone, "--to") : steps.utcOf(std::max(0L, r.count - 1));
-  engine.check(r.to ? "--to" : "--count", "the last row", julianDayOf(std::min(steps.lastUtc, kLastUtc)));
-
+  const TableSteps steps = checkedSteps(engine, r, zone);
   const std::vector<std::string> keys = preciseTableKeys(r);
   RecordWriter writer(out, r.format, keys);
   const long count = steps.count();
@@ -280,16 +300,9 @@ void writePreciseTable(std::ostream& out, std::ostream& err, const PreciseModel&
     const PreciseModel& m = own ? *own : model;
     auto zoneHere = std::make_shared<TimeZone>(zone);
     return [&, own, zoneHere, &m = m](long index, RecordFormatter& records) {
-      records.restart(index == 0);
-      Engine here(m);
-      const Sky sky(m);
-      RowStamp stamp(*zoneHere);
       const TableSteps stepsHere{r, *zoneHere, steps.firstUtc, steps.lastUtc, steps.localDays, steps.firstLocal};
-      std::ostringstream said;
-      const long first = index * kPreciseChunkRows;
-      formatPreciseRows(stepsHere, here, sky, stamp, first, std::min(kPreciseChunkRows, count - first), records, said);
-      notes[static_cast<std::size_t>(index)] = said.str();
-      if (here.sawAnalytical()) analytical = true;
+      if (formatPreciseChunk(stepsHere, m, index, count, records, notes[static_cast<std::size_t>(index)]))
+        analytical = true;
     };
   };
   std::size_t written = 0;
@@ -393,6 +406,65 @@ std::string summaryOf(const EventsRequest& r, const PreciseEvaluation& e) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string> eventKeys(const EventsRequest& r, bool withVisibility) {
+  std::vector<std::string> keys = kStampKeys;
+  keys.push_back("julianDay");
+  keys.push_back(r.kind == EventKind::Colongitude ? "colongitude" : "sunAltitude");
+  if (withVisibility) {
+    for (const char* k : {"observable", "watchAt", "watchSunAltitude"}) keys.push_back(k);
+  }
+  return keys;
+}
+
+// The Moon's and the Sun's altitudes at the site, as the visibility walk
+// takes them.
+AltitudesAt siteAltitudes(const Sky& sky, const Placing& placing) {
+  return [&sky, &placing](double t) {
+    // Nothing is watched past the model's end: the Moon is set there.
+    if (t > searchEnd()) return SkyAltitudes{-90, 90};
+    const Altitudes a = sky.altitudesAt(*placing.site, t, placing.refraction);
+    return SkyAltitudes{a.moonAltitudeDeg, a.sunAltitudeDeg};
+  };
+}
+
+CalendarEvent calendarEventOf(const EventsRequest& r, Engine& engine, double jd,
+                              const std::optional<Visibility>& seen, const TimeZone& zone) {
+  CalendarEvent e;
+  e.startUtcSeconds = utcSecondsOf(jd);
+  e.summary = summaryOf(r, engine(jd));
+  if (seen && !seen->atEvent) {
+    const UtcSeconds nearest = seen->nearestUt ? utcSecondsOf(*seen->nearestUt) : UtcSeconds{};
+    e.description = seen->nearestUt ? "Watchable from the site nearest at " +
+                                          isoLocal(zone.toLocal(nearest), zone.utcOffset(nearest))
+                                    : "Not watchable from the site within twelve hours";
+  }
+  e.uidKey = eventIdentityOf(r) + "|" + std::to_string(lunationOf(jd, meanLunationFractionOf(r)));
+  return e;
+}
+
+// Observable at the event; else the nearest instant that night when the
+// Moon is up and the sky dark enough, with the lighting then: the Sun's
+// altitude over the feature, or the colongitude.
+void writeVisibility(RecordWriter& writer, const EventsRequest& r, Engine& engine, const Visibility& seen,
+                     const TimeZone& zone) {
+  writer.text(seen.atEvent ? "yes" : seen.nearestUt ? "nearby" : "no");
+  if (seen.atEvent || !seen.nearestUt) {
+    writer.missing();
+    writer.missing();
+    return;
+  }
+  const UtcSeconds nearest = utcSecondsOf(*seen.nearestUt);
+  writer.text(isoLocal(zone.toLocal(nearest), zone.utcOffset(nearest)));
+  const PreciseEvaluation then = engine(*seen.nearestUt);
+  writer.number(r.kind == EventKind::Colongitude
+                    ? then.colongitudeDeg
+                    : sunAltitudeOverDeg(then, r.feature.latitudeDeg, r.feature.longitudeDeg));
+}
+
+}  // namespace
+
 void reportFewer(std::ostream& err, long found, long wanted, const char* what, LocalSeconds horizonLocal) {
   const CivilTime horizon = civilOf(horizonLocal);
   err << "lunarcalc-ephem: found " << found << " of " << wanted << " " << what << " before " << dateTextOf(horizon)
@@ -406,70 +478,27 @@ void writePreciseEvents(std::ostream& out, std::ostream& err, const PreciseModel
   const double from = checkedStart(engine, r.from, zone);
   const double until = std::min(searchEnd(), r.to ? julianDayOf(utcOf(*r.to, zone, "--to"))
                                                   : from + static_cast<double>(kSearchHorizonDays));
-  const PreciseEventTarget target = targetOf(r);
-  const bool colongitude = r.kind == EventKind::Colongitude;
   const Sky sky(model);
   const bool withVisibility = r.placing.site && r.visibility;
-  const AltitudesAt altitudes = [&](double t) {
-    // Nothing is watched past the model's end: the Moon is set there.
-    if (t > searchEnd()) return SkyAltitudes{-90, 90};
-    const Altitudes a = sky.altitudesAt(*r.placing.site, t, r.placing.refraction);
-    return SkyAltitudes{a.moonAltitudeDeg, a.sunAltitudeDeg};
-  };
-
-  std::vector<std::string> keys = kStampKeys;
-  keys.push_back("julianDay");
-  keys.push_back(colongitude ? "colongitude" : "sunAltitude");
-  if (withVisibility) {
-    for (const char* k : {"observable", "watchAt", "watchSunAltitude"}) keys.push_back(k);
-  }
+  const AltitudesAt altitudes = siteAltitudes(sky, r.placing);
   std::optional<RecordWriter> writer;
   std::optional<IcsWriter> ics;
   if (r.format == OutputFormat::Ics) {
     ics.emplace(out, kProduct, nowUtcSeconds);
   } else {
-    writer.emplace(out, recordFormatOf(r.format), keys);
+    writer.emplace(out, recordFormatOf(r.format), eventKeys(r, withVisibility));
   }
   engine.whileSearching([&] { ics ? ics->writeIfDue() : writer->writeIfDue(); });
   int found = 0;
-  findPreciseEvents(std::ref(engine), from, until, r.count, target, [&](double jd, double value) {
+  findPreciseEvents(std::ref(engine), from, until, r.count, targetOf(r), [&](double jd, double value) {
     ++found;
-    const UtcSeconds utc = utcSecondsOf(jd);
     std::optional<Visibility> seen;
     if (withVisibility) seen = visibilityAround(altitudes, jd, *r.visibility, r.placing.site->latitudeDeg);
-    if (ics) {
-      CalendarEvent e;
-      e.startUtcSeconds = utc;
-      e.summary = summaryOf(r, engine(jd));
-      if (seen && !seen->atEvent) {
-        const UtcSeconds nearest = seen->nearestUt ? utcSecondsOf(*seen->nearestUt) : UtcSeconds{};
-        e.description = seen->nearestUt ? "Watchable from the site nearest at " +
-                                              isoLocal(zone.toLocal(nearest), zone.utcOffset(nearest))
-                                        : "Not watchable from the site within twelve hours";
-      }
-      e.uidKey = eventIdentityOf(r) + "|" + std::to_string(lunationOf(jd, meanLunationFractionOf(r)));
-      ics->event(e);
-      return;
-    }
-    writeStamp(*writer, stampOf(utc, zone));
+    if (ics) return ics->event(calendarEventOf(r, engine, jd, seen, zone));
+    writeStamp(*writer, stampOf(utcSecondsOf(jd), zone));
     writer->number(jd);
     writer->number(value);
-    if (seen) {
-      // Observable at the event; else the nearest instant that night when
-      // the Moon is up and the sky dark enough, with the Sun's altitude over
-      // the feature then.
-      writer->text(seen->atEvent ? "yes" : seen->nearestUt ? "nearby" : "no");
-      if (!seen->atEvent && seen->nearestUt) {
-        writer->text(isoLocal(zone.toLocal(utcSecondsOf(*seen->nearestUt)),
-                              zone.utcOffset(utcSecondsOf(*seen->nearestUt))));
-        const PreciseEvaluation then = engine(*seen->nearestUt);
-        writer->number(colongitude ? then.colongitudeDeg
-                                   : sunAltitudeOverDeg(then, r.feature.latitudeDeg, r.feature.longitudeDeg));
-      } else {
-        writer->missing();
-        writer->missing();
-      }
-    }
+    if (seen) writeVisibility(*writer, r, engine, *seen, zone);
     writer->endRecord();
   });
   if (ics) ics->finish();
@@ -509,6 +538,27 @@ std::string minuteWithOffset(const std::optional<double>& jd, const TimeZone& zo
   return iso.substr(11, 5) + iso.substr(19);
 }
 
+// One day's events as calendar entries, each at its minute.
+void writeSkyDay(IcsWriter& ics, const SkyDay& day) {
+  for (const SkyEvent& e : kSkyEvents) {
+    if (!(day.*e.when)) continue;
+    CalendarEvent c;
+    c.startUtcSeconds = nearestMinute(utcSecondsOf(*(day.*e.when)));
+    c.summary = e.summary;
+    c.uidKey = std::string("sky|") + e.key + "|" + isoUtc(c.startUtcSeconds);
+    ics.event(c);
+  }
+}
+
+// The first day can be written and it and the last day lie within the
+// model's years.
+void checkSkyDays(Engine& engine, const SkyRequest& r, const TimeZone& zone, LocalSeconds firstDay) {
+  checkWritable("--from", r.from.date, utcOfSteppedLocal(firstDay, zone));
+  engine.check("--from", r.from.date, julianDayOf(utcOfSteppedLocal(firstDay, zone)));
+  engine.check("--days", "the last day",
+               julianDayOf(utcOfSteppedLocal(firstDay + days{r.days}, zone) - Seconds{1}));
+}
+
 }  // namespace
 
 void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& model, const SkyRequest& r,
@@ -517,11 +567,7 @@ void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& m
   const TimeZone& zone = zoneOf(r.placing);
   const Site& site = *r.placing.site;
   const LocalSeconds firstDay = std::chrono::floor<days>(localOf(r.from.civil));
-  checkWritable("--from", r.from.date, utcOfSteppedLocal(firstDay, zone));
-  engine.check("--from", r.from.date, julianDayOf(utcOfSteppedLocal(firstDay, zone)));
-  // The last day ends within the model's years.
-  engine.check("--days", "the last day",
-               julianDayOf(utcOfSteppedLocal(firstDay + days{r.days}, zone) - Seconds{1}));
+  checkSkyDays(engine, r, zone, firstDay);
   const Sky sky(model);
   std::optional<RecordWriter> writer;
   std::optional<IcsWriter> ics;
@@ -540,18 +586,9 @@ void writePreciseSky(std::ostream& out, std::ostream& err, const PreciseModel& m
       reportSkippedDate(err, dayLocal, zone);
       continue;
     }
-    const double start = julianDayOf(dayStart);
-    const double end = julianDayOf(dayEnd);
-    const SkyDay day = sky.skyDay(site, start, end);
+    const SkyDay day = sky.skyDay(site, julianDayOf(dayStart), julianDayOf(dayEnd));
     if (ics) {
-      for (const SkyEvent& e : kSkyEvents) {
-        if (!(day.*e.when)) continue;
-        CalendarEvent c;
-        c.startUtcSeconds = nearestMinute(utcSecondsOf(*(day.*e.when)));
-        c.summary = e.summary;
-        c.uidKey = std::string("sky|") + e.key + "|" + isoUtc(c.startUtcSeconds);
-        ics->event(c);
-      }
+      writeSkyDay(*ics, day);
       continue;
     }
     writer->text(dateTextOf(civilOf(dayLocal)));
